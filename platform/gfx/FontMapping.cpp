@@ -12,6 +12,8 @@ namespace gfx {
 namespace {
 
 constexpr int kDefaultPixelSize = 12;
+// Average character widths from one tab stop to the next.
+constexpr int kTabStopChars = 8;
 
 QString ToQString(std::u16string_view text)
 {
@@ -116,7 +118,7 @@ bool MayRunRightToLeft(std::u16string_view text)
 
 double TabStopDistance(const QFont& font)
 {
-    return 8 * QFontMetricsF(font).averageCharWidth();
+    return kTabStopChars * QFontMetricsF(font).averageCharWidth();
 }
 
 double TextAdvance(const QFont& font, std::u16string_view text)
@@ -166,8 +168,11 @@ std::vector<double> CharacterPositions(const QFont& font, std::u16string_view te
             break;
         if (stop < 0)
             stop = TabStopDistance(font);
-        const double x = positions[tab];
-        positions[tab + 1] = stop > 0 ? (std::floor(x / stop) + 1) * stop : x;
+        // A tab always leaves a gap: it goes to the first stop at least a
+        // quarter of an average character on, so text that ends just short of
+        // a stop goes on to the following one.
+        const double least = positions[tab] + stop / (4 * kTabStopChars);
+        positions[tab + 1] = stop > 0 ? std::ceil(least / stop) * stop : positions[tab];
         start = tab + 1;
     }
     return positions;

@@ -34,7 +34,9 @@ TTextMetrics MeasureFont(const QFont& font);
 // character widths, as text editors and the platform's tabbed text place them.
 // A tab advances to the next stop counted from the start of the text, so its
 // advance scales with the font and is the same length on every device (Qt's
-// own stops are a fixed count of device pixels and would not be).
+// own stops are a fixed count of device pixels and would not be). Text that
+// ends less than a quarter of an average character before a stop goes on to
+// the following one, so the words on either side of a tab never run together.
 double TabStopDistance(const QFont& font);
 
 // The x position of every character boundary of text (text.size() + 1 values,

@@ -5,9 +5,10 @@
 // preview, in the stored pages and on a printer of any resolution. A label
 // measures the same words again at every printing and every repaint, so the
 // widths are kept by font and text. A tab advances to the next stop, eight
-// average character widths of the font from the start of the text, so in
-// native units too: its advance is part of the positions and widths here,
-// and a page that records them puts the tabbed words alike on every device.
+// average character widths of the font from the start of the text and at
+// least a quarter of one on, so in native units too: its advance is part of
+// the positions and widths here, and a page that records them puts the tabbed
+// words alike on every device.
 
 #include "platform/ui/kernel/Graphics.h"
 

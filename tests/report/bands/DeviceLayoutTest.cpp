@@ -313,9 +313,14 @@ TEST(DeviceLayoutTabs, TabbedWordsStandAtTheSamePlacesOnEveryDevice)
         {"\todsazeno", "DejaVu Sans", 10},
         {"a\t\tdvě zarážky", "DejaVu Sans", 10},
         {"číslo\t12/2024\tstrana 3", "Liberation Serif", 14},
+        // Text that ends just short of a stop: eight letters of a fixed
+        // pitch, a word 0.3 point and one 0.06 point before it.
+        {"abcdefgh\tkus\t12,50 Kč", "Liberation Mono", 12},
+        {"listina Kód\tcena", "Liberation Sans", 12},
+        {"č. 12,50\tKč", "DejaVu Sans", 10},
     };
     ReportForm f(Rows(1));
-    TRpBand* title = TabbedLabelsReport(f, 1200);
+    TRpBand* title = TabbedLabelsReport(f, 1400);
     constexpr long double kLeft = 100; // the left margin
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         auto* label = Place<TRpLabel>(f.Form(), title, 0, 150.0L * static_cast<long double>(i), 1900, 140);
@@ -339,6 +344,17 @@ TEST(DeviceLayoutTabs, TabbedWordsStandAtTheSamePlacesOnEveryDevice)
     const long double stop = stored[3][0].X - kLeft;
     EXPECT_GT(stop, 100);
     EXPECT_NEAR(stored[4][1].X - kLeft, 2 * stop, 2 * pixel) << "two tabs, two stops";
+    // A tab always leaves a gap: after text that ends just short of a stop it
+    // goes on to the following one.
+    const auto secondStop = [&](const Case& c) {
+        ui::TFont font;
+        font.SetName(c.Face);
+        font.SetSize(c.Size);
+        return kLeft + f.Report()->ReportTextWidth(font, "\t\t");
+    };
+    EXPECT_NEAR(stored[6][1].X, secondStop(cases[6]), pixel) << "eight characters and a tab";
+    EXPECT_NEAR(stored[7][2].X, secondStop(cases[7]), pixel) << cases[7].Text;
+    EXPECT_NEAR(stored[8][2].X, secondStop(cases[8]), pixel) << cases[8].Text;
 
     ExpectPaperAsStored(*f.Report(), stored, "tabs");
 }
