@@ -283,12 +283,15 @@ void TRpCustomLabel::FormatParagraph(const std::string& text)
         return;
     }
     // A word runs up to and including the next blank or hyphen. A tab is a
-    // place to break as well: it begins a word, so the word after it can go
-    // to the next line with it.
+    // place to break as well: a run of tabs begins a word, so the word after
+    // them can go to the next line with them.
     const std::size_t linesBefore = formattedLines_.size();
     std::size_t start = 0;
     while (start < text.size() && !lineEnded_) {
-        std::size_t end = text.find_first_of(" -\t", text[start] == '\t' ? start + 1 : start);
+        std::size_t end = start;
+        while (end < text.size() && text[end] == '\t')
+            ++end;
+        end = text.find_first_of(" -\t", end);
         if (end == std::string::npos)
             end = text.size();
         else if (text[end] != '\t')
@@ -310,11 +313,13 @@ void TRpCustomLabel::AddWord(std::string word)
         lineBuffer_ += word;
         return;
     }
-    // A word behind a tab that does not fit begins a line; the tab advances
-    // there only when the word still fits after it.
-    const bool tabbed = wordWrap_ && word.front() == '\t';
-    if (tabbed && lineBuffer_.empty()) {
-        word.erase(0, 1);
+    // A word behind tabs that does not fit begins a line; the tabs advance
+    // there only when the word still fits after them, and tabs with no word
+    // behind them go nowhere.
+    const std::size_t tabs =
+        wordWrap_ && word.front() == '\t' ? std::min(word.find_first_not_of('\t'), word.size()) : 0;
+    if (tabs > 0 && lineBuffer_.empty()) {
+        word.erase(0, tabs);
         if (!word.empty())
             AddWord(std::move(word));
         return;
@@ -338,8 +343,8 @@ void TRpCustomLabel::AddWord(std::string word)
         lineEnded_ = true;
         return;
     }
-    if (tabbed && LineWidth(word) > width)
-        word.erase(0, 1);
+    if (tabs > 0 && (tabs == word.size() || LineWidth(word) > width))
+        word.erase(0, tabs);
     if (!word.empty() && LineWidth(word) > width) {
         while (!word.empty() && LineWidth(word) > width)
             DropLastChar(word);
@@ -348,6 +353,19 @@ void TRpCustomLabel::AddWord(std::string word)
         word.clear();
     }
     lineBuffer_ = word;
+}
+
+void TRpCustomLabel::AddLine(std::string line)
+{
+    // Tabs among the blanks that end a line lead to nothing: they go, so that
+    // they do not move right-aligned or centred text away from its edge.
+    std::size_t tail = line.size();
+    bool tabs = false;
+    for (; tail > 0 && (line[tail - 1] == ' ' || line[tail - 1] == '\t'); --tail)
+        tabs = tabs || line[tail - 1] == '\t';
+    if (tabs)
+        line.erase(std::remove(line.begin() + static_cast<std::ptrdiff_t>(tail), line.end(), '\t'), line.end());
+    formattedLines_.push_back(std::move(line));
 }
 
 // ---- printing ----

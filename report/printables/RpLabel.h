@@ -109,7 +109,7 @@ private:
     void FormatText(std::string text);
     void FormatParagraph(const std::string& text);
     void AddWord(std::string word);
-    void AddLine(const std::string& line) { formattedLines_.push_back(line); }
+    void AddLine(std::string line);
     void PrintLines(PrintState& state);
     // Native height of a printed line.
     long double PrintedLineHeight(gfx::TCanvas& canvas, const TRpPrinter& printer);

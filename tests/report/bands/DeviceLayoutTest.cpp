@@ -372,18 +372,23 @@ TEST(DeviceLayoutTabs, WordsBehindTabsWrapWhole)
         ui::TAlignment Alignment;
     };
     const Case cases[] = {
-        {"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk \tlll mmm \tnnn ooo ppp", "Liberation Sans", 36, 700, 1500,
+        {"aaa bbb ccc ddd eee fff ggg hhh iii jjj kkk \tlll mmm \tnnn ooo ppp", "Liberation Sans", 36, 700, 1200,
          ui::TAlignment::taLeftJustify},
         {"Kód\tZboží\tcena dodavatel", "DejaVu Sans", 24, 500, 450, ui::TAlignment::taLeftJustify},
         {"číslo jednací\t12/2024 ověřená\tlistina strana\t3 z 10", "Liberation Serif", 14, 600, 300,
          ui::TAlignment::taRightJustify},
         {"jméno\tNovák příjmení\tNováková\tJUDr. advokátka", "DejaVu Sans", 10, 400, 200,
          ui::TAlignment::taCenter},
+        // Runs of tabs, and tabs at a line's end.
+        {"Položka číslo\t\t\tcena", "Liberation Sans", 12, 400, 100, ui::TAlignment::taLeftJustify},
+        {"Položka číslo\t\tcena celkem", "Liberation Sans", 14, 500, 120, ui::TAlignment::taRightJustify},
+        {"Zboží\t\tcena\t\tsleva\t \tcelkem\t", "DejaVu Sans", 12, 450, 160, ui::TAlignment::taCenter},
     };
     ReportForm f(Rows(1));
-    TRpBand* title = TabbedLabelsReport(f, 2600);
+    TRpBand* title = TabbedLabelsReport(f, 2640);
     long double top = 0;
     std::vector<std::string> expected;
+    std::vector<TRpLabel*> labels;
     for (const Case& c : cases) {
         auto* label = Place<TRpLabel>(f.Form(), title, 0, top, c.Width, c.Height);
         top += c.Height + 10;
@@ -393,10 +398,18 @@ TEST(DeviceLayoutTabs, WordsBehindTabsWrapWhole)
         label->Font().SetName(c.Face);
         label->Font().SetSize(c.Size);
         label->SetCaption(c.Text);
+        labels.push_back(label);
         for (const std::string& word : Words(c.Text))
             expected.push_back(word);
     }
     const PlacedLines stored = FirstPageWords(f);
+    // No line is printed empty, and no tab at a line's end moves it off the
+    // label's edge.
+    for (const TRpLabel* label : labels)
+        for (const std::string& line : label->FormattedLines()) {
+            EXPECT_NE(line.find_first_not_of('\t'), std::string::npos) << label->Caption();
+            EXPECT_FALSE(line.ends_with('\t')) << label->Caption();
+        }
     std::vector<std::string> words;
     for (const auto& line : stored)
         for (const PlacedWord& word : line)

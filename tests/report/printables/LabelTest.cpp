@@ -127,6 +127,9 @@ TEST_F(LabelTest, AutoSizeTakesTheWidestLineAndTheFrameSides)
     label.SetCaption("ab");
     EXPECT_EQ(label.Width(), 28);
     EXPECT_EQ(label.Left(), 156);
+    label.SetCaption("ab\t"); // a tab at the end takes no room
+    EXPECT_EQ(label.Width(), 28);
+    EXPECT_EQ(label.Left(), 156);
     label.SetAlignment(ui::TAlignment::taCenter);
     label.SetCaption("abcd");
     EXPECT_EQ(label.Width(), 42);
@@ -168,6 +171,13 @@ TEST_F(LabelTest, WordsWrapAtBlanksAndHyphens)
     EXPECT_EQ(Format("abcdefghi\tx"), (Lines{"abcdefghi", "\tx"}));
     EXPECT_EQ(Format("Kód\tZboží\tcena dodavatel"), (Lines{"Kód", "Zboží", "cena ", "dodavatel"}));
     EXPECT_EQ(Format("abc def\tgh ij"), (Lines{"abc def", "gh ij"}));
+    // A run of tabs goes with the word behind it, on a line that never holds
+    // tabs alone; tabs at a line's end go.
+    EXPECT_EQ(Format("ab\t\t\tcd"), (Lines{"ab", "cd"}));
+    EXPECT_EQ(Format("abcdefghi\t\tx"), (Lines{"abcdefghi", "x"}));
+    EXPECT_EQ(Format("abcd\t \tefghij"), (Lines{"abcd ", "efghij"}));
+    EXPECT_EQ(Format("ab\t\t"), (Lines{"ab"}));
+    EXPECT_EQ(Format("abc \t\rd"), (Lines{"abc ", "d"}));
 }
 
 TEST_F(LabelTest, AWordWiderThanTheLabelKeepsWhatFits)
