@@ -287,18 +287,24 @@ protected:
         // Qt makes the pressed cell current (the data set moves to its record)
         // and then selects the cell under the press: a scroll in between would
         // highlight a neighbour of the current record.
+        const int pressed = indexAt(event->position().toPoint()).row();
         pressing_ = true;
         QTableView::mousePressEvent(event);
         pressing_ = false;
         // A move refused, or rows read again on the way, leave a highlight
         // that Qt placed by the press: the current record takes it back.
-        if (!HighlightIsCurrentRecord())
+        data::TDataSet* set = grid_->link_->DataSet();
+        if (!HighlightIsCurrentRecord() || (set != nullptr && set->CurrentPosition() != pressed))
             grid_->ShowCurrentRow();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (!Held(event))
-            QTableView::mouseReleaseEvent(event);
+        if (Held(event))
+            return;
+        QTableView::mouseReleaseEvent(event);
+        // A click beside the rows clears Qt's selection: the current record keeps it.
+        if (!HighlightIsCurrentRecord())
+            grid_->ShowCurrentRow();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {

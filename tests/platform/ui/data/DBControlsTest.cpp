@@ -446,6 +446,8 @@ TEST_F(DataForm, TheHighlightedRowIsTheCurrentRecordAfterEveryKindOfMove)
         {"a search", [&] { reopen("SELECT * FROM osoby WHERE jmeno LIKE '%5%' ORDER BY ID DESC"); }},
         {"a click after the search", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
         {"a refresh", [&] { query->Refresh(); }},
+        {"a search finding two rows", [&] { reopen("SELECT * FROM osoby WHERE ID <= 2 ORDER BY ID"); }},
+        {"a click below the rows", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, rows->height() - 2)); }},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.move);
