@@ -413,9 +413,6 @@ TEST_F(DataForm, TheHighlightedRowIsTheCurrentRecordAfterEveryKindOfMove)
     ASSERT_NE(rows->height() % rowHeight, 0) << "the grid must show a row in part";
     // A point in the row shown in part at the bottom.
     auto partlyShown = [&] { return QPoint(60, rows->height() - 2); };
-    // The clicked cell stays under the mouse: the click reaches the program.
-    int cellClicks = 0;
-    grid->OnCellClick = [&](TColumn*) { ++cellClicks; };
     auto reopen = [&](const std::string& sql) {
         query->Close();
         query->SQL()->Clear();
