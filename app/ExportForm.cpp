@@ -53,6 +53,9 @@ TExport_Form::TExport_Form(core::TComponent* owner) : ui::TForm(owner)
     SetCaption("Export evidence do Excelu");
     SetClientWidth(463);
     SetClientHeight(299);
+    // The controls are placed for this size and none follows the window: any
+    // smaller and they are cut off.
+    SetConstraints({Width(), Height()});
     SetPosition(ui::TPosition::poMainFormCenter);
     Font().SetName("Tahoma");
     Font().SetSize(8);

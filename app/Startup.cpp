@@ -10,6 +10,9 @@
 #include "platform/core/Files.h"
 #include "platform/ui/kernel/Application.h"
 
+#include <QApplication>
+#include <QIcon>
+
 #include <cstdlib>
 #include <unistd.h>
 
@@ -19,6 +22,11 @@ void PrepareWebEngineEnvironment()
 {
     if (geteuid() == 0)
         setenv("QTWEBENGINE_DISABLE_SANDBOX", "1", 0);
+}
+
+void SetProgramIcon()
+{
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/konverze/konverze.svg")));
 }
 
 void CreateForms()
@@ -45,11 +53,13 @@ int ApplicationStartup(int argc, char** argv)
     } catch (const core::Exception& error) {
         // Start-up ends with the error's message.
         application.Initialize();
+        SetProgramIcon();
         application.SetTitle("Orvalis");
         application.ShowException(error);
         return 1;
     }
     application.Initialize();
+    SetProgramIcon();
     application.SetTitle("Orvalis");
     CreateForms();
     application.Run();

@@ -46,7 +46,7 @@ TConversionData ReadConversionData(const xml::TXmlDocument& document)
 
 core::TDateTime ImportDate(const std::string& text, const std::string& fieldLabel)
 {
-    core::TFormatSettings settings = core::GetLocaleFormatSettings();
+    core::TFormatSettings settings = core::FormatSettings;
     settings.DateSeparator = ".";
     settings.ShortDateFormat = "dd.mmm.yyyy";
     settings.TimeSeparator = ":";

@@ -25,10 +25,15 @@ function(konverze_library name)
   konverze_warnings(${name})
 endfunction()
 
-# konverze_test(<name> SOURCES <files...> LINK <libs...> [GUI] [WEB])
+# konverze_test(<name> SOURCES <files...> LINK <libs...> [GUI] [WEB]
+#               [DESKTOP_LOCALE_TESTS <gtest filter>])
 # GUI tests run headless; WEB tests also get the web engine's headless settings.
+# The tests the filter names run a second time, prefixed "en_US:", as under an
+# English desktop (US dates) whose numbers are written with a decimal comma
+# (Czech numeric conventions), as a desktop's region settings give: the program
+# must read and write the same dates and numbers as under the C locale.
 function(konverze_test name)
-  cmake_parse_arguments(ARG "GUI;WEB" "TIMEOUT" "SOURCES;LINK" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WEB" "TIMEOUT;DESKTOP_LOCALE_TESTS" "SOURCES;LINK" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} GTest::gtest GTest::gmock)
   if(NOT ARG_GUI AND NOT ARG_WEB)
@@ -61,5 +66,14 @@ function(konverze_test name)
     "if(${name}_TESTS)\n"
     "  set_tests_properties(\${${name}_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n"
     "endif()\n")
+  if(ARG_DESKTOP_LOCALE_TESTS)
+    gtest_discover_tests(${name} TEST_PREFIX "en_US:" TEST_FILTER "${ARG_DESKTOP_LOCALE_TESTS}"
+      TEST_LIST ${name}_en_US_TESTS PROPERTIES TIMEOUT ${ARG_TIMEOUT} ${lock} DISCOVERY_TIMEOUT 60)
+    list(APPEND env "LANG=en_US.UTF-8" "LC_ALL=" "LC_TIME=" "LC_NUMERIC=cs_CZ.UTF-8")
+    file(APPEND "${env_file}"
+      "if(${name}_en_US_TESTS)\n"
+      "  set_tests_properties(\${${name}_en_US_TESTS} PROPERTIES ENVIRONMENT \"${env}\")\n"
+      "endif()\n")
+  endif()
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${env_file}")
 endfunction()

@@ -310,7 +310,7 @@ constinit TFormatSettings& FormatSettings = storage.value;
 detail::FormatSettingsInit::FormatSettingsInit()
 {
     if (!built) {
-        new (&storage.value) TFormatSettings(GetLocaleFormatSettings());
+        new (&storage.value) TFormatSettings(TFormatSettings::Czech());
         built = true;
     }
 }

@@ -64,9 +64,11 @@ TFormatSettings LocaleFormatSettings(locale_t locale);
 // come out quoted.
 std::string FormatFromStrftime(std::string_view format);
 
-// The process-wide record, filled from the user's locale when the program
-// starts. It is ready before any start-up code of a file that includes this
-// header runs, whatever order the files are initialised in.
+// The process-wide record: the Czech conventions, whatever the desktop's
+// locale, because the program is Czech only and every date and number it reads
+// or writes must mean the same under any LANG. It is ready before any start-up
+// code of a file that includes this header runs, whatever order the files are
+// initialised in.
 extern TFormatSettings& FormatSettings;
 
 namespace detail {

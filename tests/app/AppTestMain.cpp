@@ -16,7 +16,6 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     testsupport::SetHeadlessWebEnvironment();
     testsupport::TempConfigHome config;
-    core::FormatSettings = core::TFormatSettings::Czech();
     // No test reaches the maker's web server: the main form's update check finds nothing.
     app::UpdateCheck = [](const char*, const char*, const char*, const char*, bool, bool* newer) noexcept {
         if (newer != nullptr)

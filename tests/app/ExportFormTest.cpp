@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+
 #include <fstream>
+#include <functional>
 
 using namespace apptest;
 
@@ -57,9 +60,41 @@ TEST_F(FormTest, ControlsAndTheirFirstState)
 TEST_F(FormTest, RegisterTabsExportButtonShowsTheFormWithoutWaiting)
 {
     ASSERT_FALSE(Export()->Visible());
-    Form()->Button5->Click();
-    EXPECT_TRUE(Export()->Visible());
-    EXPECT_FALSE(Export()->Modal());
+    QWidget* window = Export()->Widget();
+    // However the user left the form, "EXPORT" brings it back in front.
+    const struct {
+        const char* before;
+        std::function<void()> leave;
+    } cases[] = {
+        {"never shown", [] {}},
+        {"minimised", [&] { window->showMinimized(); }},
+        {"behind the register", [&] { Form()->Show(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.before);
+        c.leave();
+        QCoreApplication::processEvents();
+        Form()->Button5->Click();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(Export()->Visible());
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_FALSE(window->isMinimized());
+        EXPECT_EQ(QApplication::activeWindow(), window);
+        EXPECT_FALSE(Export()->Modal());
+    }
+    Export()->Hide();
+    Form()->Hide();
+}
+
+TEST_F(FormTest, TheFormIsNeverSmallerThanItsControlsNeed)
+{
+    Export()->Show();
+    Export()->SetBounds(Export()->Left(), Export()->Top(), 200, 100); // by the program
+    Export()->Widget()->resize(200, 100);                            // by the user
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Export()->Widget()->size(), QSize(463, 299));
+    EXPECT_EQ(Export()->ClientWidth(), 463);
+    EXPECT_EQ(Export()->ClientHeight(), 299);
     Export()->Hide();
 }
 

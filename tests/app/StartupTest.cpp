@@ -20,7 +20,11 @@
 #include <unistd.h>
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
 #include <QTableView>
 #include <QTabWidget>
 #include <QToolButton>
@@ -156,6 +160,30 @@ TEST_F(StartUp, TheRegisterWindowIsNeverSmallerThanItsPagesNeed)
         }
     }
     Form()->Hide();
+}
+
+TEST_F(StartUp, EveryWindowCarriesTheProgramsIcon)
+{
+    app::SetProgramIcon();
+    QMessageBox message;
+    const std::pair<const char*, QWidget*> windows[] = {
+        {"Konverze", Form()->Widget()},
+        {"Export", app::Export_Form->Widget()},
+        {"Prohlížeč", app::Prohlizec_Form->Widget()},
+        {"message box", &message},
+    };
+    for (const auto& [name, window] : windows) {
+        SCOPED_TRACE(name);
+        // The drawing of the desktop entry's icon: the red of its seal at the
+        // seal's place, the blue of the document below it.
+        const QImage icon = window->windowIcon().pixmap(64, 64).toImage();
+        ASSERT_EQ(icon.size(), QSize(64, 64)) << "no icon, or Qt's SVG plugins are missing";
+        EXPECT_GT(icon.pixelColor(48, 42).red(), 150);
+        EXPECT_LT(icon.pixelColor(48, 42).blue(), 100);
+        EXPECT_GT(icon.pixelColor(24, 30).blue(), 150);
+        EXPECT_LT(icon.pixelColor(24, 30).red(), 100);
+    }
+    QApplication::setWindowIcon(QIcon());
 }
 
 TEST_F(StartUp, TheViewersEngineWaitsUntilTheViewerIsFirstShown)

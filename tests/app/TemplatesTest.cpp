@@ -1,6 +1,6 @@
 #include "RegisterFixture.h"
 
-#include "platform/core/FormatSettings.h"
+#include "platform/core/DateTime.h"
 
 #include <gtest/gtest.h>
 
@@ -25,17 +25,8 @@ protected:
         AddRow("1/2010", "", core::EncodeDateTime(2010, 5, 12, 10, 0, 0, 0));
         AddRow("2/2010", "Smlouva", core::EncodeDateTime(2010, 5, 14, 10, 0, 0, 0), "", true,
                core::EncodeDate(2010, 5, 3));
-        saved_ = core::FormatSettings;
-        core::FormatSettings.ShortDateFormat = "d.M.yyyy";
-    }
-    void TearDown() override
-    {
-        core::FormatSettings = saved_;
-        RegisterFixture::TearDown();
     }
     std::string Designation() { return Register()->FieldByName("oznaceni_vstupu")->AsString(); }
-
-    core::TFormatSettings saved_;
 };
 
 } // namespace

@@ -15,6 +15,7 @@
 #include <QTableView>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <utility>
 
@@ -227,6 +228,9 @@ public:
     }
     // The rows were read again: Qt closed every editor.
     void EditorsGone() { held_ = false; }
+    // True while a mouse press is handled: the row pressed is on the screen
+    // and stays where it is.
+    bool Pressing() const { return pressing_; }
     void FocusEditor()
     {
         if (!held_ || editor_ == nullptr)
@@ -278,13 +282,29 @@ protected:
     // does not leave it.
     void mousePressEvent(QMouseEvent* event) override
     {
-        if (!Held(event))
-            QTableView::mousePressEvent(event);
+        if (Held(event))
+            return;
+        // Qt makes the pressed cell current (the data set moves to its record)
+        // and then selects the cell under the press: a scroll in between would
+        // highlight a neighbour of the current record.
+        const int pressed = indexAt(event->position().toPoint()).row();
+        pressing_ = true;
+        QTableView::mousePressEvent(event);
+        pressing_ = false;
+        // A move refused, or rows read again on the way, leave a highlight
+        // that Qt placed by the press: the current record takes it back.
+        data::TDataSet* set = grid_->link_->DataSet();
+        if (!HighlightIsCurrentRecord() || (set != nullptr && set->CurrentPosition() != pressed))
+            grid_->ShowCurrentRow();
     }
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (!Held(event))
-            QTableView::mouseReleaseEvent(event);
+        if (Held(event))
+            return;
+        QTableView::mouseReleaseEvent(event);
+        // A click beside the rows clears Qt's selection: the current record keeps it.
+        if (!HighlightIsCurrentRecord())
+            grid_->ShowCurrentRow();
     }
     void mouseDoubleClickEvent(QMouseEvent* event) override
     {
@@ -293,6 +313,17 @@ protected:
     }
 
 private:
+    bool HighlightIsCurrentRecord() const
+    {
+        data::TDataSet* set = grid_->link_->DataSet();
+        if (set == nullptr || !grid_->link_->Active() || model() == nullptr || model()->rowCount() == 0)
+            return true;
+        const int row = set->CurrentPosition();
+        const QModelIndexList highlighted = selectionModel()->selectedIndexes();
+        return currentIndex().row() == row && !highlighted.isEmpty() &&
+               std::all_of(highlighted.begin(), highlighted.end(),
+                           [row](const QModelIndex& cell) { return cell.row() == row; });
+    }
     // Qt gives the grid the focus back only from an editor focused in the
     // active window; the grid of a window not active keeps it too.
     void Close(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
@@ -313,6 +344,7 @@ private:
     TDBGrid* grid_;
     QPointer<QWidget> editor_;
     bool held_ = false;
+    bool pressing_ = false;
 };
 
 // The cells' editors: one line edit for every column, which for a text
@@ -761,7 +793,8 @@ void TDBGrid::ShowCurrentRow(int column)
     if (options_ & dgRowSelect)
         flags |= QItemSelectionModel::Rows;
     view->selectionModel()->setCurrentIndex(index, flags);
-    view->scrollTo(index);
+    if (!static_cast<Table*>(view)->Pressing())
+        view->scrollTo(index);
     syncing_ = false;
 }
 

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <filesystem>
 #include <utility>
@@ -202,6 +203,11 @@ void TApplication::Initialize()
     } else {
         qApp->installEventFilter(hook_.get());
     }
+    // Qt set the C library's locale from the desktop's; the numbers it reads
+    // and writes are texts of machines (page scripts, stored values) and keep
+    // their decimal point under any locale. Dates and numbers shown to the user
+    // follow the program's format settings instead.
+    std::setlocale(LC_NUMERIC, "C");
     InstallInterfaceLanguage();
     // The main form ends the program, not the last window closed.
     QApplication::setQuitOnLastWindowClosed(false);

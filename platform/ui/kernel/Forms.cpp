@@ -261,6 +261,14 @@ void TCustomForm::SetVisible(bool visible)
 
 void TCustomForm::Show()
 {
+    // Shown again while the user has it minimised: it comes back in the state
+    // it had (without a task bar it could not be reached otherwise), and to
+    // the front.
+    QWidget* w = Widget();
+    if (w != nullptr && w->isVisible() && w->isMinimized()) {
+        w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+        windowState_ = w->isMaximized() ? TWindowState::wsMaximized : TWindowState::wsNormal;
+    }
     SetVisible(true);
 }
 

@@ -82,6 +82,7 @@ public:
     void SetKeyPreview(bool preview);
 
     void SetVisible(bool visible) override;
+    // Shows the form, restored when the user minimised it, above the others.
     void Show();
     void Hide();
     // Asks OnCloseQuery and OnClose; hides the form, or ends the application

@@ -166,8 +166,6 @@ TEST(DateTimeConversion, ClassLibraryFormatsBecomeQtFormats)
 
 TEST_F(Controls, PickerRunsOnChangeOnlyForTheUsersChange)
 {
-    auto saved = core::FormatSettings;
-    core::FormatSettings = core::TFormatSettings::Czech();
     auto* picker = Make<TDateTimePicker>();
     int changes = 0;
     picker->OnChange = [&](core::TObject*) { ++changes; };
@@ -190,13 +188,10 @@ TEST_F(Controls, PickerRunsOnChangeOnlyForTheUsersChange)
     EXPECT_DOUBLE_EQ(picker->DateTime(), noonOfDay + 1);
     picker->SetFormat("");
     EXPECT_EQ(picker->DisplayText(), "13.5.2010");
-    core::FormatSettings = saved;
 }
 
 TEST_F(Controls, PickerTakesADateTypedAsTheUserWritesIt)
 {
-    auto saved = core::FormatSettings;
-    core::FormatSettings = core::TFormatSettings::Czech();
     auto* picker = Make<TDateTimePicker>();
     auto* other = Make<TEdit>();
     // A bound picker shows the value it keeps again whenever it hears of a change.
@@ -237,7 +232,6 @@ TEST_F(Controls, PickerTakesADateTypedAsTheUserWritesIt)
         EXPECT_DOUBLE_EQ(picker->DateTime(), c.value);
         picker->SetFocus();
     }
-    core::FormatSettings = saved;
 }
 
 TEST(Forms, AMaximisedFormStaysMaximisedWhenItsWindowIsMadeAnew)

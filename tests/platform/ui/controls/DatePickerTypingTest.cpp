@@ -25,8 +25,6 @@ class TypedDates : public uitest::FormFixture {
 protected:
     void SetUp() override
     {
-        saved_ = core::FormatSettings;
-        core::FormatSettings = core::TFormatSettings::Czech();
         picker = Make<TDateTimePicker>();
         other = Make<TEdit>();
         other->SetTop(40);
@@ -35,7 +33,6 @@ protected:
         QApplication::setActiveWindow(form->Widget());
         Reset();
     }
-    void TearDown() override { core::FormatSettings = saved_; }
 
     // The picker shows 15.2.2011 at half past ten, without the focus.
     void Reset()
@@ -82,9 +79,6 @@ protected:
     TDateTimePicker* picker = nullptr;
     TEdit* other = nullptr;
     int changes = 0;
-
-private:
-    core::TFormatSettings saved_;
 };
 
 struct Whole {
@@ -381,8 +375,6 @@ TEST_F(TypedDates, AValueSetByTheProgramWhileTheUserTypesIsShownAndTheTypingDrop
 
 TEST(TypedDate, ReadsTheNumbersInTheOrderOfTheFormat)
 {
-    core::TFormatSettings saved = core::FormatSettings;
-    core::FormatSettings = core::TFormatSettings::Czech();
     const TTypedDate czech("d.m.yyyy");
     ASSERT_TRUE(czech.Readable());
     EXPECT_EQ(czech.Date("30.4.2026"), core::EncodeDate(2026, 4, 30));
@@ -412,7 +404,6 @@ TEST(TypedDate, ReadsTheNumbersInTheOrderOfTheFormat)
     for (const char* format : {"dddd d.m.yyyy", "d. mmmm yyyy", "hh:nn", "d.m.", "d.d.yyyy", ""})
         EXPECT_FALSE(TTypedDate(format).Readable()) << format;
     EXPECT_TRUE(TTypedDate("'den' d.m.yyyy gg").Readable());
-    core::FormatSettings = saved;
 }
 
 namespace {

@@ -15,11 +15,14 @@
 #include <QInputMethodEvent>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 
 #include <fstream>
+#include <functional>
 
 using namespace ui;
 
@@ -388,4 +391,68 @@ TEST_F(LargeResultForm, TheCountAndTheLastRecordAreTheWholeResults)
     EXPECT_EQ(view->model()->rowCount(), 5000);
     EXPECT_EQ(view->currentIndex().row(), 4999);
     EXPECT_EQ(grid->CellText(4999, 1), "Osoba 5000");
+}
+
+// The highlighted cell is the current record's, whatever moved the grid or
+// the data set: the register deletes the current record, so a highlight on
+// another row would have the user delete a row they did not see chosen.
+TEST_F(DataForm, TheHighlightedRowIsTheCurrentRecordAfterEveryKindOfMove)
+{
+    connection->Execute("WITH RECURSIVE n(i) AS (SELECT 4 UNION ALL SELECT i + 1 FROM n WHERE i < 60) "
+                        "INSERT INTO osoby (jmeno) SELECT 'Osoba ' || i FROM n");
+    query->Close();
+    query->Open();
+    auto* grid = Make<TDBGrid>();
+    grid->SetDataSource(source);
+    // Four whole rows and a part of the fifth.
+    grid->SetBounds(0, 0, 400, 100);
+    form->Show();
+    QTableView* view = grid->View();
+    QWidget* rows = view->viewport();
+    const int rowHeight = view->rowHeight(0);
+    ASSERT_NE(rows->height() % rowHeight, 0) << "the grid must show a row in part";
+    // A point in the row shown in part at the bottom.
+    auto partlyShown = [&] { return QPoint(60, rows->height() - 2); };
+    auto reopen = [&](const std::string& sql) {
+        query->Close();
+        query->SQL()->Clear();
+        query->SQL()->Add(sql);
+        query->Open();
+    };
+    const struct {
+        const char* move;
+        std::function<void()> act;
+    } moves[] = {
+        {"a click on the row shown in part at the bottom", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a second click there", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a click on the top row", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, 2)); }},
+        {"a double click on the bottom row", [&] { QTest::mouseDClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"the wheel", [&] {
+             QWheelEvent wheel(QPointF(60, 30), rows->mapToGlobal(QPointF(60, 30)), {}, QPoint(0, -240), Qt::NoButton,
+                               {}, Qt::NoScrollPhase, false);
+             QApplication::sendEvent(rows, &wheel);
+         }},
+        {"the scroll bar", [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 7); }},
+        {"a click after scrolling", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }},
+        {"Page Down", [&] { QTest::keyClick(view, Qt::Key_PageDown); }},
+        {"End", [&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); }},
+        {"Up", [&] { QTest::keyClick(view, Qt::Key_Up); }},
+        {"the data set moving", [&] { query->MoveBy(-20); }},
+        {"a sort", [&] { reopen("SELECT * FROM osoby ORDER BY ID DESC"); }},
+        {"a search", [&] { reopen("SELECT * FROM osoby WHERE jmeno LIKE '%5%' ORDER BY ID DESC"); }},
+        {"a click after the search", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a refresh", [&] { query->Refresh(); }},
+        {"a search finding two rows", [&] { reopen("SELECT * FROM osoby WHERE ID <= 2 ORDER BY ID"); }},
+        {"a click below the rows", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, rows->height() - 2)); }},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.move);
+        move.act();
+        QApplication::processEvents();
+        const QModelIndexList highlighted = view->selectionModel()->selectedIndexes();
+        ASSERT_EQ(highlighted.size(), 1);
+        EXPECT_EQ(highlighted[0].row(), query->CurrentPosition());
+        EXPECT_EQ(view->currentIndex().row(), query->CurrentPosition());
+    }
 }

@@ -11,6 +11,9 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cstdio>
+#include <cstdlib>
+
 using namespace ui;
 
 namespace {
@@ -147,4 +150,16 @@ TEST(Forms, ScreenCentrePlacesTheFormOnFirstShow)
     EXPECT_EQ(form->Left(), screen.center().x() - 150);
     EXPECT_EQ(form->Top(), screen.center().y() - 100);
     FreeComponent(form);
+}
+
+TEST(Application, TheCLibraryKeepsTheDecimalPointUnderAnyDesktopLocale)
+{
+    // Qt took the desktop's locale into the C library; ctest also runs this
+    // under a desktop whose numbers have a decimal comma.
+    char text[16];
+    std::snprintf(text, sizeof text, "%g", 1.5);
+    EXPECT_STREQ(text, "1.5");
+    char* end = nullptr;
+    EXPECT_EQ(std::strtod("0.25", &end), 0.25);
+    EXPECT_EQ(*end, '\0');
 }
