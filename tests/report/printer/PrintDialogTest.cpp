@@ -130,6 +130,7 @@ TEST_F(PrintDialog, TheChosenDeviceModeComesBackInTheProperties)
     EXPECT_EQ(dialog.PrintRange(), print::TPrintRange::prPageNums);
     EXPECT_EQ(dialog.FromPage(), 2);
     EXPECT_EQ(dialog.ToPage(), 3);
+    EXPECT_EQ(dialog.PageRanges(), (print::TPageRanges{{2, 3}}));
     EXPECT_TRUE(dialog.PrintToFile());
     EXPECT_EQ(dialog.Copies(), 4);
     EXPECT_EQ(print::Printer()->Copies(), 4);
@@ -299,4 +300,27 @@ TEST(PrintDialogUnit, RegisteredMessagesAndTheWindowProcedureAtom)
     while (WndProcAtom() != 0)
         FinalizePrintDialogUnit();
     EXPECT_EQ(ui::GlobalGetAtomName(atom), "");
+}
+
+TEST_F(PrintDialog, APageListComesBackWithItsFirstAndLastPage)
+{
+    TRpPrintDialog dialog(nullptr);
+    dialog.SetOptions(print::poPageNums);
+    print::TScopedPrintDialog list([](print::TPrinter&, print::TPrintDialogData& data) {
+        data.PrintRange = print::TPrintRange::prPageNums;
+        data.PageRanges = {{1, 1}, {3, 4}, {7, 7}};
+        data.FromPage = 1;
+        data.ToPage = 7;
+        return true;
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_EQ(dialog.PageRanges(), (print::TPageRanges{{1, 1}, {3, 4}, {7, 7}}));
+    EXPECT_EQ(dialog.FromPage(), 1);
+    EXPECT_EQ(dialog.ToPage(), 7);
+    print::TScopedPrintDialog all([](print::TPrinter&, print::TPrintDialogData& data) {
+        data.PrintRange = print::TPrintRange::prAllPages;
+        return true;
+    });
+    ASSERT_TRUE(dialog.Execute());
+    EXPECT_TRUE(dialog.PageRanges().empty());
 }
