@@ -3,6 +3,7 @@
 #include "platform/print/Printer.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -35,8 +36,14 @@ public:
         pagesButton_ = findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
         pagesEdit_ = findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
         fileEdit_ = findChild<QLineEdit*>(QStringLiteral("filename"));
+        reverse_ = findChild<QCheckBox*>(QStringLiteral("reverse"));
         if (auto* printers = findChild<QComboBox*>(QStringLiteral("printers")))
             connect(printers, &QComboBox::currentIndexChanged, this, [this] { PrinterChanged(); });
+        // Qt's Czech catalogue lacks this one; the rest of the dialog is Czech.
+        if (pagesButton_ != nullptr && pagesButton_->text() == QStringLiteral("Pages"))
+            pagesButton_->setText(QStringLiteral("Stránky"));
+        // Wide enough for the printer's name and the file's.
+        setMinimumWidth(480);
     }
 
     // The pages of a typed list, when the list was chosen.
@@ -70,11 +77,17 @@ private:
     bool FileChosen() const { return fileEdit_ != nullptr && fileEdit_->isEnabled(); }
 
     // Qt offers a list of pages only to print queues; the file printer
-    // prints the pages of a list as well.
+    // prints the pages of a list as well. Pages in reverse order only a queue
+    // makes: a file gets them in their order.
     void OfferPagesList()
     {
         if (pagesButton_ != nullptr && FileChosen())
             pagesButton_->setEnabled(true);
+        if (reverse_ != nullptr) {
+            if (FileChosen())
+                reverse_->setChecked(false);
+            reverse_->setEnabled(!FileChosen());
+        }
     }
 
     void PrinterChanged()
@@ -94,6 +107,7 @@ private:
     QPointer<QRadioButton> pagesButton_;
     QPointer<QLineEdit> pagesEdit_;
     QPointer<QLineEdit> fileEdit_;
+    QPointer<QCheckBox> reverse_;
 };
 
 } // namespace

@@ -56,9 +56,10 @@ public:
 
 // Qt's print dialog, centred across the screen and a third of the way down.
 // The PDF file printer is its file entry, with the file it will write, which
-// the user may change. A typed list of pages is checked before the dialog
-// closes: one that names no page, or a page past MaxPage, is refused in
-// Czech and the dialog stays open.
+// the user may change; a list of pages is offered for it, pages in reverse
+// order are not. A typed list of pages is checked before the dialog closes:
+// one that names no page, or a page past MaxPage, is refused in Czech and the
+// dialog stays open.
 class TQtPrintDialogService : public TPrintDialogService {
 public:
     bool Execute(TPrinter& printer, TPrintDialogData& data) override;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -503,7 +504,7 @@ TEST_F(PrinterTest, QtsDialogNamesTheFileAndChecksATypedListOfPages)
     data.Options = poPageNums;
 
     QString printerShown, fileShown, refusal;
-    bool pagesOffered = false;
+    bool pagesOffered = false, reverseOffered = true;
     int step = 0, ticks = 0;
     QTimer driver;
     QObject::connect(&driver, &QTimer::timeout, [&] {
@@ -535,7 +536,8 @@ TEST_F(PrinterTest, QtsDialogNamesTheFileAndChecksATypedListOfPages)
         if (step == 0) {
             printerShown = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
             fileShown = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
-            pagesOffered = pages->isEnabled();
+            pagesOffered = pages->isEnabled() && pages->text() == QStringLiteral("Stránky");
+            reverseOffered = dialog->findChild<QCheckBox*>(QStringLiteral("reverse"))->isEnabled();
             pages->setChecked(true);
             list->setText(QStringLiteral("3,12"));
             ++step;
@@ -554,6 +556,7 @@ TEST_F(PrinterTest, QtsDialogNamesTheFileAndChecksATypedListOfPages)
     EXPECT_EQ(printerShown, QStringLiteral("Print to File (PDF)"));
     EXPECT_EQ(fileShown.toStdString(), file);
     EXPECT_TRUE(pagesOffered);
+    EXPECT_FALSE(reverseOffered) << "a file gets its pages in their order only";
     EXPECT_EQ(refusal.toStdString(), "Stránky „3,12“ nelze vytisknout: poslední stránka je 9.");
     EXPECT_EQ(data.PrintRange, TPrintRange::prPageNums);
     EXPECT_EQ(data.PageRanges, (TPageRanges{{2, 4}, {7, 7}}));
