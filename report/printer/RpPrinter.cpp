@@ -257,10 +257,10 @@ void TRpPrinter::EndDoc()
             pageList_->Finish();
         return;
     }
-    // Pages were made but the print range held none of them: nothing went
-    // to the printer, which the caller hears instead of an empty success.
     if (pastTheEnd)
         RaisePagesPastTheEnd();
+    // Pages were made but the print range held none of them: nothing went
+    // to the printer, which the caller hears instead of an empty success.
     if (pageCount_ > 0 && printedPages_ == 0)
         RaiseNoPagesInRange();
     if (OnAfterPrint)
@@ -485,7 +485,8 @@ bool TRpPrinter::ListPastTheEnd() const
 
 void TRpPrinter::RaisePagesPastTheEnd() const
 {
-    throw ERpError(FormatMessage(msg::PagesPastTheEnd, {print::PageRangesText(pageRanges_), std::to_string(pageCount_)}));
+    throw ERpError(
+        FormatMessage(msg::PagesPastTheEnd, {print::PageRangesText(pageRanges_), std::to_string(pageCount_)}));
 }
 
 void TRpPrinter::PrintStoredPages()
@@ -495,7 +496,7 @@ void TRpPrinter::PrintStoredPages()
         RaisePagesPastTheEnd();
     const TRpPageRange range = StoredPagesRange();
     std::vector<std::int32_t> pages;
-    for (std::int32_t p = range.First; p <= range.Last && p > 0; ++p)
+    for (std::int32_t p = range.First; p <= range.Last; ++p)
         if (pageRanges_.empty() || print::PageInRanges(pageRanges_, p))
             pages.push_back(p);
     if (pages.empty())
