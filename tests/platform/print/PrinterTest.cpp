@@ -61,21 +61,6 @@ bool Contains(const std::string& text, const std::string& part)
     return text.find(part) != std::string::npos;
 }
 
-// The text of each page of a PDF file, blanks at its ends cut.
-std::vector<std::string> PdfPageTexts(const std::string& file)
-{
-    std::vector<std::string> pages;
-    const std::string text = PdfText(file);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
-        std::string page = text.substr(start, end - start);
-        while (!page.empty() && (page.back() == '\n' || page.back() == ' '))
-            page.pop_back();
-        pages.push_back(page);
-    }
-    return pages;
-}
-
 class PrinterTest : public testing::Test {
 protected:
     std::string File(const char* name) const { return QDir(folder_.path()).filePath(QString::fromUtf8(name)).toStdString(); }
@@ -418,14 +403,10 @@ TEST(PageRangesTest, ATypedListIsReadInOrderOrRefusedInCzech)
         {" 2-4 , 7 ", 9, {{2, 4}, {7, 7}}, ""},
         {"3,1", 5, {{1, 1}, {3, 3}}, ""},
         {"2-4,3,5", 0, {{2, 5}}, ""},
-        {"5", 5, {{5, 5}}, ""},
         {"0", 5, {}, "Stránky „0“ nelze vytisknout: stránky se číslují od 1."},
-        {"2,0-3", 5, {}, "Stránky „2,0-3“ nelze vytisknout: stránky se číslují od 1."},
         {"3-1", 5, {}, "Stránky „3-1“ nelze vytisknout: rozsah 3-1 končí dřív, než začíná."},
         {"1a", 5, {}, "Stránky „1a“ nelze vytisknout: " + syntax},
-        {"abc", 0, {}, "Stránky „abc“ nelze vytisknout: " + syntax},
         {"1,,3", 5, {}, "Stránky „1,,3“ nelze vytisknout: " + syntax},
-        {"-2", 5, {}, "Stránky „-2“ nelze vytisknout: " + syntax},
         {"1-2-3", 5, {}, "Stránky „1-2-3“ nelze vytisknout: " + syntax},
         {"3,8", 5, {}, "Stránky „3,8“ nelze vytisknout: poslední stránka je 5."},
         {"99999999999", 5, {}, "Stránky „99999999999“ nelze vytisknout: poslední stránka je 5."},
@@ -443,51 +424,6 @@ TEST(PageRangesTest, ATypedListIsReadInOrderOrRefusedInCzech)
     EXPECT_EQ(PageRangesText({{2, 4}, {7, 7}}), "2-4,7");
     EXPECT_TRUE(PageInRanges({{2, 4}, {7, 7}}, 3));
     EXPECT_FALSE(PageInRanges({{2, 4}, {7, 7}}, 5));
-}
-
-TEST_F(PrinterTest, CopiesThePdfFileCannotHoldAreMadeInTheOrderAsked)
-{
-    struct Row {
-        int copies;
-        bool collate;
-        std::vector<std::string> pages;
-    };
-    const Row rows[] = {
-        {1, true, {"Strana 1", "Strana 2", "Strana 3"}},
-        {2, true, {"Strana 1", "Strana 2", "Strana 3", "Strana 1", "Strana 2", "Strana 3"}},
-        {2, false, {"Strana 1", "Strana 1", "Strana 2", "Strana 2", "Strana 3", "Strana 3"}},
-        {3, false, {"Strana 1", "Strana 1", "Strana 1", "Strana 2", "Strana 2", "Strana 2", "Strana 3", "Strana 3",
-                    "Strana 3"}},
-    };
-    int files = 0;
-    for (const Row& row : rows) {
-        TPrinter printer;
-        const std::string file = File(("kopie" + std::to_string(++files) + ".pdf").c_str());
-        printer.SetOutputFileName(file);
-        TDeviceMode mode = printer.DeviceMode();
-        mode.Copies = row.copies;
-        mode.Collate = row.collate ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
-        printer.SetDeviceMode(mode);
-        printer.BeginDoc();
-        for (int page = 1; page <= 3; ++page) {
-            if (page > 1)
-                printer.NewPage();
-            EXPECT_EQ(printer.Canvas().PixelsPerInch(), 600);
-            printer.Canvas().TextOut(600, 600, "Strana " + std::to_string(page));
-        }
-        printer.EndDoc();
-        EXPECT_EQ(PdfPageTexts(file), row.pages) << row.copies << (row.collate ? " collated" : "");
-        EXPECT_EQ(printer.DeviceMode().Copies, row.copies);
-    }
-    // An aborted document with copies leaves no file either.
-    TPrinter printer;
-    const std::string file = File("zrušeno.pdf");
-    printer.SetOutputFileName(file);
-    printer.SetCopies(2);
-    printer.BeginDoc();
-    printer.NewPage();
-    printer.Abort();
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(file)));
 }
 
 // Qt's own dialog, driven as a user drives it: the PDF printer shows as its

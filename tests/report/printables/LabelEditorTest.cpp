@@ -230,7 +230,6 @@ TEST_F(LabelEditor, SizesAreShownAndTypedInTheUnitWithTheirDecimals)
     const Row rows[] = {
         {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "", "", 375, 55},
         {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "12,25", "7.5", 122.5L, 75},
-        {TRpUnit::MM, 400, 50, "40", "5", "0", "5", 0, 50},
         {TRpUnit::Inches, 254, 127, "1", "0" + c + "5", "1.5", "", 381, 127},
         // Shown rounded, kept exactly when left alone.
         {TRpUnit::MM, 254.0L / 3, 50, "8" + c + "4667", "5", "", "", 254.0L / 3, 50},

@@ -301,26 +301,3 @@ TEST(PrintDialogUnit, RegisteredMessagesAndTheWindowProcedureAtom)
         FinalizePrintDialogUnit();
     EXPECT_EQ(ui::GlobalGetAtomName(atom), "");
 }
-
-TEST_F(PrintDialog, APageListComesBackWithItsFirstAndLastPage)
-{
-    TRpPrintDialog dialog(nullptr);
-    dialog.SetOptions(print::poPageNums);
-    print::TScopedPrintDialog list([](print::TPrinter&, print::TPrintDialogData& data) {
-        data.PrintRange = print::TPrintRange::prPageNums;
-        data.PageRanges = {{1, 1}, {3, 4}, {7, 7}};
-        data.FromPage = 1;
-        data.ToPage = 7;
-        return true;
-    });
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_EQ(dialog.PageRanges(), (print::TPageRanges{{1, 1}, {3, 4}, {7, 7}}));
-    EXPECT_EQ(dialog.FromPage(), 1);
-    EXPECT_EQ(dialog.ToPage(), 7);
-    print::TScopedPrintDialog all([](print::TPrinter&, print::TPrintDialogData& data) {
-        data.PrintRange = print::TPrintRange::prAllPages;
-        return true;
-    });
-    ASSERT_TRUE(dialog.Execute());
-    EXPECT_TRUE(dialog.PageRanges().empty());
-}

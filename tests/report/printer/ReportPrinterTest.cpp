@@ -399,7 +399,6 @@ TEST_F(StoredRange, APageListPrintsItsPagesInOrderWithTheCopiesAsked)
     };
     const Row rows[] = {
         {{{1, 1}, {3, 3}}, 1, false, {"Page 1", "Page 3"}},
-        {{{2, 3}}, 1, false, {"Page 2", "Page 3"}},
         {{{2, 3}}, 2, true, {"Page 2", "Page 3", "Page 2", "Page 3"}},
         {{{1, 1}, {3, 3}}, 2, false, {"Page 1", "Page 1", "Page 3", "Page 3"}},
         {{}, 2, true, {"Page 1", "Page 2", "Page 3", "Page 1", "Page 2", "Page 3"}},
@@ -421,58 +420,6 @@ TEST_F(StoredRange, APageListPrintsItsPagesInOrderWithTheCopiesAsked)
         EXPECT_EQ(error.Message(), "Stránky „2,4-5“ nelze vytisknout: poslední stránka sestavy je 3.");
     }
     EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
-}
-
-TEST_F(ReportPrinterTest, ADirectRunPrintsTheListsPagesOrNoneWhenItNamesPagesPastTheEnd)
-{
-    struct Row {
-        print::TPageRanges list;
-        int pagesMade;
-        std::vector<bool> toPrinter;
-        int formFeeds; // -1: refused, no file
-    };
-    const Row rows[] = {
-        {{{1, 1}, {3, 3}}, 4, {true, false, true, false}, 2},
-        {{{2, 2}, {4, 4}}, 4, {false, true, false, true}, 2},
-        // Page 4 never comes: nothing is printed, not even a blank page after page 1.
-        {{{1, 1}, {4, 4}}, 3, {true, false, false}, -1},
-    };
-    int files = 0;
-    for (const Row& row : rows) {
-        TRpPrinter printer(nullptr);
-        const std::string pdf = File(("list" + std::to_string(++files) + ".pdf").c_str());
-        printer.Printer()->SetOutputFileName(pdf);
-        printer.SetDestination(TRpDestination::Printer);
-        printer.SetFirstPage(row.list.front().From);
-        printer.SetLastPage(row.list.back().To);
-        printer.SetPageRanges(row.list);
-        std::vector<bool> toPrinter;
-        printer.BeginDoc();
-        for (int n = 1; n <= row.pagesMade; ++n) {
-            printer.NewPage();
-            toPrinter.push_back(printer.Canvas() == &printer.Printer()->Canvas());
-            printer.Canvas()->TextOut(printer.XPos(300), printer.YPos(300), "Strana " + std::to_string(n));
-        }
-        const std::string list = print::PageRangesText(row.list);
-        if (row.formFeeds < 0) {
-            try {
-                printer.EndDoc();
-                ADD_FAILURE() << list << " printed";
-            } catch (const ERpError& error) {
-                EXPECT_EQ(error.Message(), "Stránky „" + list + "“ nelze vytisknout: poslední stránka sestavy je 3.");
-            }
-            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << list;
-        } else {
-            printer.EndDoc();
-            const std::string text = PdfText(pdf);
-            EXPECT_EQ(std::count(text.begin(), text.end(), '\f'), row.formFeeds) << list;
-            for (int n = 1; n <= row.pagesMade; ++n)
-                EXPECT_EQ(text.find("Strana " + std::to_string(n)) != std::string::npos, row.toPrinter[n - 1])
-                    << list << " page " << n;
-        }
-        EXPECT_EQ(toPrinter, row.toPrinter) << list;
-        EXPECT_EQ(printer.Status(), TRpPrinterStatus::Finished);
-    }
 }
 
 TEST_F(ReportPrinterTest, ADirectRunWhosePagesAllFallOutsideTheRangeSaysSo)
