@@ -3,6 +3,8 @@
 // asks it, a program gets Qt's dialog, and tests put a scripted answer in
 // place so that no real dialog ever opens.
 
+#include "platform/print/PageRanges.h"
+
 #include <functional>
 #include <string>
 
@@ -26,8 +28,11 @@ using TPrintDialogOptions = unsigned;
 
 // What the dialog shows and what it gives back.
 struct TPrintDialogData {
+    // With the page-numbers range: the first and the last page chosen, and
+    // the pages chosen (a list the user typed, or FromPage to ToPage).
     int FromPage = 0;
     int ToPage = 0;
+    TPageRanges PageRanges;
     int MinPage = 0;
     int MaxPage = 0;
     int Copies = 1;
@@ -50,6 +55,11 @@ public:
 };
 
 // Qt's print dialog, centred across the screen and a third of the way down.
+// The PDF file printer is its file entry, with the file it will write, which
+// the user may change; a list of pages is offered for it, pages in reverse
+// order are not. A typed list of pages is checked before the dialog closes:
+// one that names no page, or a page past MaxPage, is refused in Czech and the
+// dialog stays open.
 class TQtPrintDialogService : public TPrintDialogService {
 public:
     bool Execute(TPrinter& printer, TPrintDialogData& data) override;

@@ -1,5 +1,8 @@
 #include "platform/print/Printer.h"
 
+#include "platform/core/Streams.h"
+#include "platform/gfx/MetafileCanvas.h"
+#include "platform/gfx/MetafilePlayer.h"
 #include "platform/gfx/PainterCanvas.h"
 
 #include <QCoreApplication>
@@ -12,6 +15,7 @@
 #include <QPrinterInfo>
 #include <QStandardPaths>
 #include <QString>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cmath>
@@ -87,6 +91,13 @@ TPrinter::~TPrinter()
 {
     if (printing_)
         Abort();
+}
+
+std::string TPrinter::NextOutputFile()
+{
+    if (!outputFileName_.empty())
+        return outputFileName_;
+    return IsPdfPrinter() ? FreePdfFileName() : std::string();
 }
 
 const core::TStrings& TPrinter::Printers()
@@ -342,6 +353,12 @@ void TPrinter::SetCopies(int copies)
     SetDeviceMode(mode);
 }
 
+bool TPrinter::DeviceMakesCopies()
+{
+    EnsureSelected();
+    return printer_ && printer_->supportsMultipleCopies();
+}
+
 int TPrinter::LogPixelsX()
 {
     EnsureSelected();
@@ -456,7 +473,7 @@ std::vector<std::string> TPrinter::BinNames()
     return names;
 }
 
-std::string TPrinter::ChooseOutputFile() const
+std::string TPrinter::FreePdfFileName() const
 {
     QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     if (folder.isEmpty())
@@ -476,6 +493,8 @@ std::string TPrinter::ChooseOutputFile() const
 
 gfx::TCanvas& TPrinter::Canvas()
 {
+    if (recorder_)
+        return *recorder_;
     if (!canvas_) {
         EnsureSelected();
         canvas_ = std::make_unique<gfx::TPainterCanvas>(nullptr, printer_ ? printer_->resolution() : 0);
@@ -490,7 +509,7 @@ void TPrinter::BeginDoc()
     EnsureSelected();
     if (!printer_)
         throw EPrinter("There is no default printer currently selected");
-    std::string file = !outputFileName_.empty() ? outputFileName_ : pdf_ ? ChooseOutputFile() : std::string();
+    std::string file = !outputFileName_.empty() ? outputFileName_ : pdf_ ? FreePdfFileName() : std::string();
     if (!pdf_ && file.empty() && printer_->outputFormat() == QPrinter::PdfFormat) {
         // A print queue that wrote a file last time goes back to the queue.
         TDeviceMode mode = mode_;
@@ -517,21 +536,101 @@ void TPrinter::BeginDoc()
     printing_ = true;
     aborted_ = false;
     pageNumber_ = 1;
+    devicePages_ = 0;
+    // The copies a device cannot make are made here; the device makes one.
+    ownCopies_ = DeviceMakesCopies() ? 1 : std::max(1, mode_.Copies);
+    ownCollate_ = mode_.Collate != DMCOLLATE_FALSE;
+    if (ownCopies_ > 1)
+        StartRecordedPage();
 }
 
 void TPrinter::NewPage()
 {
     if (!printing_)
         throw EPrinter("Printer is not currently printing");
-    printer_->newPage();
-    canvas_->Refresh();
+    if (recorder_) {
+        FinishRecordedPage();
+        StartRecordedPage();
+    } else {
+        printer_->newPage();
+        canvas_->Refresh();
+    }
     ++pageNumber_;
+}
+
+void TPrinter::StartRecordedPage()
+{
+    recordedPage_ = std::make_unique<gfx::TMetafile>();
+    recordedPage_->SetWidth(PageWidth());
+    recordedPage_->SetHeight(PageHeight());
+    recorder_ = std::make_unique<gfx::TMetafileCanvas>(recordedPage_.get(), printer_->resolution());
+}
+
+void TPrinter::DrawOnDevice(const gfx::TMetafile& page)
+{
+    if (devicePages_++ > 0)
+        printer_->newPage();
+    painter_->save();
+    gfx::PlayEnhMetafile(*painter_, page, QRectF(0, 0, page.Width(), page.Height()));
+    painter_->restore();
+}
+
+void TPrinter::FinishRecordedPage()
+{
+    recorder_.reset(); // completes the page
+    const std::unique_ptr<gfx::TMetafile> page = std::move(recordedPage_);
+    if (!ownCollate_) {
+        for (int copy = 0; copy < ownCopies_; ++copy)
+            DrawOnDevice(*page);
+        return;
+    }
+    // Collated: the first copy now, the others once the last page is known.
+    DrawOnDevice(*page);
+    if (!spool_) {
+        spool_ = std::make_unique<QTemporaryFile>();
+        if (!spool_->open())
+            throw EPrinter("Kopie nelze připravit: dočasný soubor nelze vytvořit.");
+    }
+    const std::string bytes = page->Data();
+    if (spool_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size()))
+        throw EPrinter("Kopie nelze připravit: dočasný soubor nelze zapsat.");
+    spooledSizes_.push_back(static_cast<std::int64_t>(bytes.size()));
+}
+
+void TPrinter::DropRecording()
+{
+    recorder_.reset();
+    recordedPage_.reset();
+    spool_.reset();
+    spooledSizes_.clear();
 }
 
 void TPrinter::EndDoc()
 {
     if (!printing_)
         throw EPrinter("Printer is not currently printing");
+    if (recorder_) {
+        try {
+            FinishRecordedPage();
+            // The further copies of a collated document, each whole.
+            for (int copy = 1; copy < ownCopies_ && spool_; ++copy) {
+                spool_->seek(0);
+                for (std::int64_t size : spooledSizes_) {
+                    const QByteArray bytes = spool_->read(size);
+                    core::TMemoryStream stream;
+                    stream.WriteBuffer(bytes.constData(), bytes.size());
+                    stream.SetPosition(0);
+                    gfx::TMetafile page;
+                    page.LoadFromStream(stream);
+                    DrawOnDevice(page);
+                }
+            }
+        } catch (...) {
+            Abort();
+            throw;
+        }
+        DropRecording();
+    }
     printing_ = false;
     pageNumber_ = 0;
     canvas_->SetPainter(nullptr, printer_->resolution());
@@ -545,6 +644,7 @@ void TPrinter::Abort()
 {
     if (!printing_)
         return;
+    DropRecording();
     printing_ = false;
     aborted_ = true;
     pageNumber_ = 0;
@@ -580,6 +680,8 @@ void TPrinter::TakeQtPrinterSettings()
             printerIndex_ = index;
             pdf_ = false;
         }
+        // A queue prints on paper, not into the file a PDF printer was given.
+        outputFileName_.clear();
     }
     mode_ = ReadDeviceMode();
 }
@@ -610,6 +712,11 @@ void SetPrinterLister(std::function<std::vector<std::string>()> lister)
 void SetPdfPrinterOffered(bool offered)
 {
     PdfOffered() = offered;
+}
+
+bool PdfPrinterOffered()
+{
+    return PdfOffered();
 }
 
 } // namespace print

@@ -3,13 +3,17 @@
 // the system's print queues and, last, a printer that writes a PDF file, so a
 // desktop without any queue can still print. A document runs BeginDoc,
 // NewPage between pages, EndDoc (or Abort), and is drawn on Canvas in device
-// pixels of the printable area, whose top left corner is the origin.
+// pixels of the printable area, whose top left corner is the origin. The
+// copies the device mode asks for are printed, collated or not as it says:
+// a device that cannot make copies (a PDF file) gets each page as often as
+// asked.
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/StringList.h"
 #include "platform/gfx/Types.h"
 #include "platform/print/DeviceMode.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,9 +21,12 @@
 
 class QPainter;
 class QPrinter;
+class QTemporaryFile;
 
 namespace gfx {
 class TCanvas;
+class TMetafile;
+class TMetafileCanvas;
 class TPainterCanvas;
 }
 
@@ -56,6 +63,12 @@ public:
     // documents folder, under a name that is not taken yet.
     const std::string& OutputFileName() const { return outputFileName_; }
     void SetOutputFileName(const std::string& fileName) { outputFileName_ = fileName; }
+    // The file the next document goes to: OutputFileName, else for the PDF
+    // printer the free name it would choose now; empty for a print queue.
+    std::string NextOutputFile();
+    // A name for a PDF of Title in the user's documents folder that no file
+    // bears yet.
+    std::string FreePdfFileName() const;
     // The file the last document went to (empty for a print queue).
     const std::string& LastOutputFile() const { return lastOutputFile_; }
 
@@ -72,7 +85,8 @@ public:
     int PageNumber() const { return pageNumber_; }
 
     // Draws on the current page while printing; measures text at the printer's
-    // resolution otherwise.
+    // resolution otherwise. A document whose copies are made here has a canvas
+    // for each page: take it again after NewPage.
     gfx::TCanvas& Canvas();
 
     // The printable area in device pixels.
@@ -82,6 +96,9 @@ public:
     void SetOrientation(TPrinterOrientation orientation);
     int Copies();
     void SetCopies(int copies);
+    // Whether the device makes the copies itself (a print queue does; a PDF
+    // file does not, so they are printed here).
+    bool DeviceMakesCopies();
 
     // Device capabilities in device pixels: resolution, the whole paper, and
     // the offset of the printable area from the paper's corner.
@@ -118,7 +135,11 @@ private:
     void Select(int index);
     void ApplyDeviceMode();
     TDeviceMode ReadDeviceMode() const;
-    std::string ChooseOutputFile() const;
+    // Copies made here: each page is recorded, then drawn as often as asked.
+    void StartRecordedPage();
+    void FinishRecordedPage();
+    void DrawOnDevice(const gfx::TMetafile& page);
+    void DropRecording();
 
     core::TStringList printers_;
     bool printersRead_ = false;
@@ -134,6 +155,15 @@ private:
     bool printing_ = false;
     bool aborted_ = false;
     int pageNumber_ = 0;
+    // Copies of this document made here (1: by the device, or only one).
+    int ownCopies_ = 1;
+    bool ownCollate_ = false;
+    int devicePages_ = 0;
+    std::unique_ptr<gfx::TMetafile> recordedPage_;
+    std::unique_ptr<gfx::TMetafileCanvas> recorder_;
+    // The recorded pages of a collated document, for its further copies.
+    std::unique_ptr<QTemporaryFile> spool_;
+    std::vector<std::int64_t> spooledSizes_;
 };
 
 // The application-wide printer, made on first use.
@@ -146,5 +176,6 @@ std::unique_ptr<TPrinter> SetPrinter(std::unique_ptr<TPrinter> printer);
 void SetPrinterLister(std::function<std::vector<std::string>()> lister);
 // Whether the PDF file printer is listed (it is by default).
 void SetPdfPrinterOffered(bool offered);
+bool PdfPrinterOffered();
 
 } // namespace print

@@ -48,6 +48,9 @@ void TCustomRpReport::SetupPrinter(TRpPrinter& printer)
     printer.SetOutputBin(settings.OutputBin());
     printer.SetFirstPage(settings.FirstPage());
     printer.SetLastPage(settings.LastPage());
+    printer.SetPageRanges(settings.PageRanges());
+    if (!settings.OutputFileName().empty())
+        printer.Printer()->SetOutputFileName(settings.OutputFileName());
     printer.SetDuplex(settings.Duplex());
     printer.Settings().SetUseStandardprinter(settings.UseStandardprinter());
     printer.SetPrintMetafile(settings.PrintMetaFile());
@@ -120,12 +123,27 @@ void TCustomRpReport::PrintSetup()
     dialog.SetCopies(settings.Copies());
     runOrientation_ = page_->Orientation();
     runPaperSize_ = page_->PaperSize();
-    if (!dialog.Execute()) {
+    // The dialog proposes the file a printer that writes files would write,
+    // named after the report.
+    const std::string formerTitle = printer->Title();
+    printer->SetTitle(ReportTitle());
+    bool accepted = false;
+    try {
+        accepted = dialog.Execute();
+    } catch (...) {
+        printer->SetTitle(formerTitle);
+        throw;
+    }
+    printer->SetTitle(formerTitle);
+    if (!accepted) {
         SetTag(1);
         return;
     }
+    // The file a file printer was given goes with the printer chosen.
+    const std::string outputFile = printer->IsPdfPrinter() ? printer->OutputFileName() : std::string();
     settings.SetCopies(dialog.Copies());
     settings.SetPrinterIndex(printer->PrinterIndex());
+    settings.SetOutputFileName(outputFile);
     page_->SetOrientation(dialog.Orientation() == print::DMORIENT_LANDSCAPE ? print::TPrinterOrientation::poLandscape
                                                                             : print::TPrinterOrientation::poPortrait);
     runOrientation_ = page_->Orientation();
@@ -141,6 +159,8 @@ void TCustomRpReport::PrintSetup()
     run.SetCopies(dialog.Copies());
     run.SetFirstPage(dialog.FromPage());
     run.SetLastPage(dialog.ToPage());
+    run.SetPageRanges(dialog.PageRanges());
+    run.SetOutputFileName(outputFile);
     TRpBin bin = settings.OutputBin();
     for (int i = 0; i < kBinCount; ++i)
         if (BinCode(static_cast<TRpBin>(i)) == dialog.OutputBin())
@@ -151,9 +171,11 @@ void TCustomRpReport::PrintSetup()
     if (dialog.PrintRange() == print::TPrintRange::prPageNums) {
         settings.SetFirstPage(dialog.FromPage());
         settings.SetLastPage(dialog.ToPage());
+        settings.SetPageRanges(dialog.PageRanges());
     } else {
         settings.SetFirstPage(0);
         settings.SetLastPage(0);
+        settings.SetPageRanges({});
     }
     SetTag(0);
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/controls/StdCtrls.h"
 #include "platform/ui/kernel/Application.h"
+#include "platform/ui/kernel/Dialogs.h"
 #include "report/editors/RpExpressionBuilder.h"
 #include "report/expr/RpEnvironment.h"
 
@@ -19,6 +20,24 @@ namespace {
 
 constexpr const char* kNameHeader = "Name";
 constexpr const char* kExpressionHeader = "Expression";
+
+// Why entry (-1 for a new one) cannot be called name, in Czech; empty when it
+// can. Names are compared as the environment looks them up.
+std::string NameRefusal(const TRpEvEnvironment& environment, const std::string& name, int entry)
+{
+    if (name.find_first_not_of(" \t") == std::string::npos)
+        return "Zadejte název proměnné.";
+    const std::string upper = core::AnsiUpperCase(name);
+    const int found = environment.IndexOf(upper);
+    if (found >= 0 && found != entry)
+        return "Proměnná „" + upper + "“ už existuje, zvolte jiný název.";
+    return {};
+}
+
+void Refuse(const std::string& why)
+{
+    ui::MessageDlg(why, ui::TMsgDlgType::mtError, ui::mbOK);
+}
 
 } // namespace
 
@@ -165,6 +184,13 @@ void TRpEnvironmentEditor::UDFGridSetEditText(core::TObject*, int col, int row, 
     if (environment == nullptr || entry < 0 || entry >= environment->Count())
         return;
     if (col == 0) {
+        const std::string refusal = NameRefusal(*environment, value, entry);
+        if (!refusal.empty()) {
+            // The cell shows the name the entry keeps.
+            UDFGrid->SetCells(0, row, environment->Get(entry));
+            Refuse(refusal);
+            return;
+        }
         environment->Put(entry, core::AnsiUpperCase(value));
         return;
     }
@@ -239,6 +265,15 @@ bool TRpEnvironmentEditor::WidgetEvent(QWidget* source, QEvent* event)
 
 void TRpEnvironmentEditor::NewOKBtnClick(core::TObject*)
 {
+    // A name that is empty or taken keeps the new entry open for another.
+    if (const TRpEvEnvironment* environment = CurrentEnvironment()) {
+        const std::string refusal = NameRefusal(*environment, Name->Text(), -1);
+        if (!refusal.empty()) {
+            Refuse(refusal);
+            Name->SetFocus();
+            return;
+        }
+    }
     NewEntryResult = 1;
 }
 

@@ -45,7 +45,9 @@ inline constexpr std::string_view RecursiveCall = "Recursive calls not allowed";
 // Report printer
 inline constexpr std::string_view PrinterNotReady = "RpPrinter not ready";
 inline constexpr std::string_view IllegalNewPage = "Illegal call to NewPage";
-inline constexpr std::string_view NoPagesInRange = "No page to print: the report has %d pages, the print range is %d to %d";
+inline constexpr std::string_view NoPagesInRange =
+    "Není co tisknout: počet stránek sestavy je %d, rozsah tisku je %d až %d.";
+inline constexpr std::string_view PagesPastTheEnd = "Stránky „%s“ nelze vytisknout: poslední stránka sestavy je %d.";
 
 // Printables
 inline constexpr std::string_view None = "none";

@@ -716,6 +716,8 @@ void TRpStandardPreview::PrintSetupClick(core::TObject* /*Sender*/)
     RpPrinter()->SetCustomBinCode(run.CustomBinCode());
     RpPrinter()->SetFirstPage(run.FirstPage());
     RpPrinter()->SetLastPage(run.LastPage());
+    RpPrinter()->SetPageRanges(run.PageRanges());
+    RpPrinter()->Printer()->SetOutputFileName(run.OutputFileName());
     RpPrinter()->SetDuplex(run.Duplex());
     RpPrinter()->SetExtendedDuplex(run.ExtendedDuplex());
     RpPrinter()->SetUseCustomBinCode(stored.UseCustomBinCode());
@@ -728,6 +730,8 @@ void TRpStandardPreview::PrintSetupClick(core::TObject* /*Sender*/)
     stored.SetDuplex(run.Duplex());
     stored.SetFirstPage(run.FirstPage());
     stored.SetLastPage(run.LastPage());
+    stored.SetPageRanges(run.PageRanges());
+    stored.SetOutputFileName(run.OutputFileName());
     stored.SetUseStandardprinter(run.UseStandardprinter());
     stored.SetUseCustomBinCode(run.UseCustomBinCode());
     stored.SetCustomBinCode(run.CustomBinCode());

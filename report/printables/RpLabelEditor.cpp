@@ -7,11 +7,15 @@
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/controls/StdCtrls.h"
 #include "platform/ui/kernel/Application.h"
+#include "platform/ui/kernel/Dialogs.h"
 #include "report/editors/RpExpressionBuilder.h"
 
 #include <QWidget>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <utility>
 
 namespace report {
 
@@ -48,11 +52,10 @@ TRpLabelEditorForm::TRpLabelEditorForm(core::TComponent* owner) : ui::TForm(owne
         c->SetCaption(caption);
         return c;
     };
+    // Sizes in the report's unit, with their decimals: no mask of digits alone.
     auto size = [&](const char* name, int top) {
         auto* e = new ui::TMaskEdit(this);
         place(e, name, GroupBox1, 56, top, 57, 21);
-        e->SetEditMask("9999");
-        e->SetMaxLength(4);
         return e;
     };
 
@@ -146,6 +149,24 @@ struct FreeForm {
     ~FreeForm() { ui::FreeComponent(form); }
 };
 
+// A size as the dialog shows it: the locale's decimal separator, at most four
+// decimals, none that are zero.
+std::string SizeText(long double value)
+{
+    return core::FormatFloat("0.####", static_cast<double>(value));
+}
+
+// A size as typed, with a decimal comma or point; false for anything but a
+// number of 0 or more.
+bool ReadSize(const std::string& text, double& value)
+{
+    core::TFormatSettings settings = core::FormatSettings;
+    settings.DecimalSeparator = ".";
+    std::string typed = text;
+    std::replace(typed.begin(), typed.end(), ',', '.');
+    return core::TryStrToFloat(typed, value, settings) && std::isfinite(value) && value >= 0;
+}
+
 } // namespace
 
 const TRpPrintableEditorClass& TRpLabelEditor::StaticClass()
@@ -231,12 +252,28 @@ bool TRpLabelEditor::ExecuteForm(TRpLabelEditorForm& form)
     TRpCustomLabel* label = Label();
     TRpPrintableSize& size = Control()->Size();
     form.Value->SetText(GetText());
-    form.WidthEdit->SetText(core::FloatToStr(static_cast<double>(size.Width())));
-    form.HeightEdit->SetText(core::FloatToStr(static_cast<double>(size.Height())));
-    // What the boxes show after their mask: only a text the user changed is
-    // a new size, so that an untouched size never comes back cut to the mask.
+    form.WidthEdit->SetText(SizeText(size.Width()));
+    form.HeightEdit->SetText(SizeText(size.Height()));
+    // Only a text the user changed is a new size, so that a size shown
+    // rounded comes back as it was.
     const std::string shownWidth = form.WidthEdit->Text();
     const std::string shownHeight = form.HeightEdit->Text();
+    // A size that is no number keeps the dialog open, and says why.
+    form.OnCloseQuery = [&form](core::TObject*, bool& canClose) {
+        if (form.ModalResult() != ui::mrOk)
+            return;
+        double value = 0;
+        for (auto [edit, name] : {std::pair{form.WidthEdit, "Šířka"}, std::pair{form.HeightEdit, "Výška"}}) {
+            if (ReadSize(edit->Text(), value))
+                continue;
+            ui::MessageDlg(std::string(name) + " „" + edit->Text() + "“ není rozměr: zadejte číslo, například " +
+                               SizeText(37.5L) + ".",
+                           ui::TMsgDlgType::mtError, ui::mbOK);
+            edit->SetFocus();
+            canClose = false;
+            return;
+        }
+    };
     form.AutoSize->SetChecked(label != nullptr && label->AutoSize());
     form.Stretch->SetChecked(label != nullptr && label->AutoStretch());
     form.Transparent->SetChecked(Control()->Transparent());
@@ -246,9 +283,9 @@ bool TRpLabelEditor::ExecuteForm(TRpLabelEditorForm& form)
 
     SetText(form.Value->Text());
     double value = 0;
-    if (form.WidthEdit->Text() != shownWidth && core::TryStrToFloat(form.WidthEdit->Text(), value))
+    if (form.WidthEdit->Text() != shownWidth && ReadSize(form.WidthEdit->Text(), value))
         size.SetWidth(value);
-    if (form.HeightEdit->Text() != shownHeight && core::TryStrToFloat(form.HeightEdit->Text(), value))
+    if (form.HeightEdit->Text() != shownHeight && ReadSize(form.HeightEdit->Text(), value))
         size.SetHeight(value);
     if (label != nullptr) {
         label->SetAutoSize(form.AutoSize->Checked());

@@ -451,6 +451,11 @@ bool TRpPrintDialog::Execute()
                                                       : print::TPrintRange::prAllPages;
     fromPage_ = record.FromPage;
     toPage_ = record.ToPage;
+    pageRanges_.clear();
+    if (printRange_ == print::TPrintRange::prPageNums && !record.PageRanges.empty())
+        pageRanges_ = record.PageRanges;
+    else if (printRange_ == print::TPrintRange::prPageNums && record.FromPage > 0 && record.ToPage >= record.FromPage)
+        pageRanges_ = {{record.FromPage, record.ToPage}};
     // A count of 1 means the driver keeps the copies itself.
     if (record.Copies == 1)
         SetCopies(printer_->Copies());
@@ -520,6 +525,7 @@ bool RunPrintDialog(TRpPrintDlgRecord& record, print::TPrinter& printer)
         record.Flags |= PD_COLLATE;
     record.FromPage = static_cast<std::uint16_t>(data.FromPage);
     record.ToPage = static_cast<std::uint16_t>(data.ToPage);
+    record.PageRanges = data.PageRanges;
     record.Copies = static_cast<std::uint16_t>(data.Copies);
     // The chosen printer comes back in the blocks, as the dialog hands it over.
     print::TDeviceMode mode = printer.DeviceMode();

@@ -62,6 +62,8 @@ struct TRpPrintDlgRecord {
     std::uint16_t MinPage = 0;
     std::uint16_t MaxPage = 0;
     std::uint16_t Copies = 0;
+    // On OK with page numbers: the pages chosen between FromPage and ToPage.
+    print::TPageRanges PageRanges;
     TDialogHook PrintHook = nullptr;
     TDialogHook SetupHook = nullptr;
 };
@@ -160,6 +162,9 @@ public:
     void SetMinPage(int page) { minPage_ = page; }
     int MaxPage() const { return maxPage_; }
     void SetMaxPage(int page) { maxPage_ = page; }
+    // After OK with page numbers, the pages chosen (a typed list, or FromPage
+    // to ToPage); empty otherwise.
+    const print::TPageRanges& PageRanges() const { return pageRanges_; }
     // Non-zero means collate.
     int Collate() const { return collate_; }
     void SetCollate(int collate) { collate_ = collate; }
@@ -200,6 +205,7 @@ private:
     int toPage_ = 0;
     int minPage_ = 0;
     int maxPage_ = 0;
+    print::TPageRanges pageRanges_;
     int collate_ = 0;
     int copies_ = 1;
     print::TPrintDialogOptions options_ = 0;

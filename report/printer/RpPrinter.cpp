@@ -164,7 +164,7 @@ bool TRpPrinter::PageInRange() const
         return false;
     if (lastPage_ > 0 && pageCount_ > lastPage_)
         return false;
-    return true;
+    return pageRanges_.empty() || print::PageInRanges(pageRanges_, pageCount_);
 }
 
 void TRpPrinter::FinishMetafilePage(bool keep)
@@ -182,14 +182,12 @@ void TRpPrinter::NewPage()
     if (status_ != TRpPrinterStatus::Busy)
         throw ERpError(std::string(msg::IllegalNewPage));
     if (pageNumber_ > 0) {
-        if (destination_ == TRpDestination::StoredPages) {
+        // A page on the printer stays there until the next printed page
+        // begins, so that no empty page follows the last one printed.
+        if (destination_ == TRpDestination::StoredPages)
             FinishMetafilePage(true);
-        } else if (PageInRange()) {
-            if (printer_->Printing() && pageCount_ != lastPage_)
-                printer_->NewPage();
-        } else {
+        else if (!PageInRange())
             FinishMetafilePage(false);
-        }
         SetAvailablePages(availablePages_ + 1);
     }
     ++pageCount_;
@@ -218,6 +216,7 @@ void TRpPrinter::CreateMetafileCanvas()
 void TRpPrinter::StartPrinterPage()
 {
     if (printer_->Printing()) {
+        printer_->NewPage();
         canvas_ = &printer_->Canvas();
         canvas_->Refresh();
     } else {
@@ -236,10 +235,14 @@ void TRpPrinter::EndDoc()
     if (status_ != TRpPrinterStatus::Busy)
         return;
     bool pageOpen = pageCount_ > 0;
+    // A list that names pages the report does not have prints none of it.
+    const bool pastTheEnd = destination_ == TRpDestination::Printer && pageOpen && ListPastTheEnd();
     if (destination_ == TRpDestination::Printer) {
         FinishMetafilePage(false); // a page out of the range
         canvas_ = nullptr;
-        if (printer_->Printing())
+        if (pastTheEnd)
+            printer_->Abort();
+        else if (printer_->Printing())
             printer_->EndDoc();
     } else if (pageOpen) {
         FinishMetafilePage(true);
@@ -254,6 +257,8 @@ void TRpPrinter::EndDoc()
             pageList_->Finish();
         return;
     }
+    if (pastTheEnd)
+        RaisePagesPastTheEnd();
     // Pages were made but the print range held none of them: nothing went
     // to the printer, which the caller hears instead of an empty success.
     if (pageCount_ > 0 && printedPages_ == 0)
@@ -473,11 +478,28 @@ void TRpPrinter::RaiseNoPagesInRange() const
                                                        std::to_string(lastPage_)}));
 }
 
+bool TRpPrinter::ListPastTheEnd() const
+{
+    return !pageRanges_.empty() && pageRanges_.back().To > pageCount_;
+}
+
+void TRpPrinter::RaisePagesPastTheEnd() const
+{
+    throw ERpError(
+        FormatMessage(msg::PagesPastTheEnd, {print::PageRangesText(pageRanges_), std::to_string(pageCount_)}));
+}
+
 void TRpPrinter::PrintStoredPages()
 {
-    const TRpPageRange range = StoredPagesRange();
     // Nothing is begun for a range that holds no page; the caller hears why.
-    if (range.First > range.Last)
+    if (ListPastTheEnd())
+        RaisePagesPastTheEnd();
+    const TRpPageRange range = StoredPagesRange();
+    std::vector<std::int32_t> pages;
+    for (std::int32_t p = range.First; p <= range.Last; ++p)
+        if (pageRanges_.empty() || print::PageInRanges(pageRanges_, p))
+            pages.push_back(p);
+    if (pages.empty())
         RaiseNoPagesInRange();
     // A cancel of the run that made the pages does not stop their printing.
     cancelled_ = false;
@@ -485,6 +507,21 @@ void TRpPrinter::PrintStoredPages()
     if (printer_->Printing())
         printer_->Abort();
     settings_->ApplySettings();
+    // Copies a device cannot make are the stored pages printed again, in the
+    // order asked; the device then makes one.
+    if (!printer_->DeviceMakesCopies()) {
+        const print::TDeviceMode mode = printer_->DeviceMode();
+        const std::size_t once = pages.size();
+        const int copies = std::max(1, mode.Copies);
+        const bool collate = mode.Collate != print::DMCOLLATE_FALSE;
+        std::vector<std::int32_t> all;
+        all.reserve(once * static_cast<std::size_t>(copies));
+        for (int copy = 0; copy < (collate ? copies : 1); ++copy)
+            for (std::int32_t p : pages)
+                all.insert(all.end(), collate ? 1 : copies, p);
+        pages = std::move(all);
+        printer_->SetCopies(1);
+    }
     printer_->BeginDoc();
 
     ui::TWinControl* formerPreview = Preview();
@@ -497,9 +534,6 @@ void TRpPrinter::PrintStoredPages()
         form = nullptr;
     };
     try {
-        const std::int32_t first = range.First;
-        const std::int32_t last = range.Last;
-
         form = ui::CreateComponent<TRpProgressForm>(nullptr);
         form->SetRpPrinter(this);
         form->Show();
@@ -514,14 +548,16 @@ void TRpPrinter::PrintStoredPages()
         gfx::TRect area{-RpRound(lo * xf), -RpRound(to * yf), RpRound((pageWidth - lo) * xf),
                         RpRound((pageLength - to) * yf)};
 
-        for (std::int32_t p = first; p <= last; ++p) {
+        const std::size_t count = pages.size();
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::int32_t p = pages[i];
             RpProcessMessages();
-            SetProgress(RpRound(static_cast<long double>(p - first + 1) / (last - first + 1) * 100));
+            SetProgress(RpRound(static_cast<long double>(i + 1) / count * 100));
             if (pageNumber_ >= 1 && pageNumber_ <= pageCount_)
                 pageNumber_ = p;
             if (std::unique_ptr<gfx::TMetafile> page = GetPage(p))
                 printer_->Canvas().DrawMetafile(area, *page);
-            if (p < last)
+            if (i + 1 < count)
                 printer_->NewPage();
             if (cancelled_) {
                 printer_->Abort();

@@ -15,6 +15,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/gfx/Canvas.h"
 #include "platform/gfx/Metafile.h"
+#include "platform/print/PageRanges.h"
 #include "platform/print/Printer.h"
 #include "report/pages/RpPageList.h"
 #include "report/printer/RpPrinterSettings.h"
@@ -129,7 +130,11 @@ public:
     void SetFirstPage(std::int32_t page) { firstPage_ = page; }
     std::int32_t LastPage() const { return lastPage_; }
     void SetLastPage(std::int32_t page) { lastPage_ = page; }
-    // Whether the page now counted lies in FirstPage..LastPage.
+    // The pages to print when a list of them was chosen (empty: every page
+    // from FirstPage to LastPage); the list's pages must all exist.
+    const print::TPageRanges& PageRanges() const { return pageRanges_; }
+    void SetPageRanges(const print::TPageRanges& ranges) { pageRanges_ = ranges; }
+    // Whether the page now counted lies in FirstPage..LastPage and the list.
     bool PageInRange() const;
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
@@ -157,7 +162,8 @@ public:
     void Load(const std::string& fileName);
     void Save(const std::string& fileName);
     // Prints the stored pages (or asks the client to run the report again).
-    // A print range that holds none of them raises ERpError.
+    // A print range that holds none of them, or a page list that names a page
+    // past them, raises ERpError and prints nothing.
     void Print();
     // The stored pages that Print prints: FirstPage and LastPage within the
     // pages there are (0 or less: no bound); First > Last when none.
@@ -222,6 +228,8 @@ private:
     bool OfferLink(const std::string& link);
     void PrintStoredPages();
     [[noreturn]] void RaiseNoPagesInRange() const;
+    [[noreturn]] void RaisePagesPastTheEnd() const;
+    bool ListPastTheEnd() const;
 
     core::TComponent* parentReport_;
     TRpReportSite* report_ = nullptr;
@@ -248,6 +256,7 @@ private:
     TRpDestination destination_ = TRpDestination::StoredPages;
     std::int32_t firstPage_ = 0;
     std::int32_t lastPage_ = 0;
+    print::TPageRanges pageRanges_;
     std::int32_t leftWaste_ = 0;
     std::int32_t topWaste_ = 0;
     std::int32_t pageCount_ = 0;

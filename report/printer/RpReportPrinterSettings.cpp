@@ -27,6 +27,8 @@ void TRpPrinterSettings::Assign(core::TPersistent* source)
     colorOption_ = other->colorOption_;
     printerIndex_ = other->printerIndex_;
     title_ = other->title_;
+    pageRanges_ = other->pageRanges_;
+    outputFileName_ = other->outputFileName_;
 }
 
 } // namespace report

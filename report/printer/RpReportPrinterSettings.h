@@ -3,6 +3,7 @@
 // report printer before each run.
 
 #include "platform/core/Component.h"
+#include "platform/print/PageRanges.h"
 #include "report/layout/RpPaperSizes.h"
 
 #include <cstdint>
@@ -49,12 +50,18 @@ public:
     std::int32_t ColorOption() const { return colorOption_; }
     void SetColorOption(std::int32_t option) { colorOption_ = option; }
 
-    // Not stored: the printer to use (-1, the default printer) and the
-    // document title of the print job.
+    // Not stored: the printer to use (-1, the default printer), the document
+    // title of the print job, the pages chosen from FirstPage to LastPage
+    // (empty: all of them) and the file a printer that writes files was
+    // given (empty: one of its own choice).
     std::int32_t PrinterIndex() const { return printerIndex_; }
     void SetPrinterIndex(std::int32_t index) { printerIndex_ = index; }
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title) { title_ = title; }
+    const print::TPageRanges& PageRanges() const { return pageRanges_; }
+    void SetPageRanges(const print::TPageRanges& ranges) { pageRanges_ = ranges; }
+    const std::string& OutputFileName() const { return outputFileName_; }
+    void SetOutputFileName(const std::string& fileName) { outputFileName_ = fileName; }
 
 private:
     std::int32_t copies_ = 1;
@@ -76,6 +83,8 @@ private:
     std::int32_t colorOption_ = 0;
     std::int32_t printerIndex_ = -1;
     std::string title_;
+    print::TPageRanges pageRanges_;
+    std::string outputFileName_;
 };
 
 // The report's published set (its PrinterSettings property).

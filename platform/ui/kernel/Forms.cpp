@@ -39,21 +39,31 @@ void FreeOwnedComponents(core::TComponent* owner)
 
 // Sees the key presses of every widget of the form's window before they do.
 // Qt hands an unaccepted key press up the parents as the same event: it is
-// offered to the form once, when it reaches its first widget.
+// offered to the form once, when it reaches its first widget. A new press may
+// come in an event at the address of the one before (the window system's
+// events live on the stack), so the event's time and the shortcut check that
+// announces every new press tell a new press from one handed up.
 class TCustomForm::KeyPreviewFilter : public QObject {
 public:
     explicit KeyPreviewFilter(TCustomForm* form) : form_(form) {}
 
     bool eventFilter(QObject* receiver, QEvent* event) override
     {
+        if (event->type() == QEvent::ShortcutOverride) {
+            lastEvent_ = nullptr;
+            return false;
+        }
         if (event->type() != QEvent::KeyPress || !receiver->isWidgetType() || TRedelivery::Active())
             return false;
         auto* widget = static_cast<QWidget*>(receiver);
         QWidget* window = form_->Widget();
         if (window == nullptr || widget->window() != window)
             return false;
-        bool handedUp = event == lastEvent_ && lastReceiver_ != nullptr && widget->isAncestorOf(lastReceiver_);
+        const auto* press = static_cast<QKeyEvent*>(event);
+        bool handedUp = event == lastEvent_ && press->timestamp() == lastTime_ && lastReceiver_ != nullptr &&
+                        widget->isAncestorOf(lastReceiver_);
         lastEvent_ = event;
+        lastTime_ = press->timestamp();
         lastReceiver_ = widget;
         if (handedUp)
             return false;
@@ -63,6 +73,7 @@ public:
 private:
     TCustomForm* form_;
     const QEvent* lastEvent_ = nullptr;
+    quint64 lastTime_ = 0;
     QPointer<QWidget> lastReceiver_;
 };
 

@@ -3,17 +3,29 @@
 #include "platform/gfx/GfxErrors.h"
 #include "platform/gfx/MetafileCanvas.h"
 #include "platform/gfx/PainterCanvas.h"
+#include "platform/print/PageRanges.h"
 #include "platform/print/PrintDialog.h"
 #include "platform/print/Printer.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdlib>
@@ -374,4 +386,120 @@ TEST_F(PrinterTest, TheApplicationWidePrinterCanBeReplaced)
     std::unique_ptr<TPrinter> old = SetPrinter(std::make_unique<TPrinter>());
     EXPECT_EQ(old.get(), first);
     EXPECT_NE(Printer(), first);
+}
+
+TEST(PageRangesTest, ATypedListIsReadInOrderOrRefusedInCzech)
+{
+    const std::string syntax = "zadejte čísla stránek oddělená čárkami a rozsahy se spojovníkem, například 1,3 "
+                               "nebo 2-4,7.";
+    struct Row {
+        const char* text;
+        int lastPage;
+        TPageRanges ranges;
+        std::string error;
+    };
+    const Row rows[] = {
+        {"1,3", 5, {{1, 1}, {3, 3}}, ""},
+        {" 2-4 , 7 ", 9, {{2, 4}, {7, 7}}, ""},
+        {"3,1", 5, {{1, 1}, {3, 3}}, ""},
+        {"2-4,3,5", 0, {{2, 5}}, ""},
+        {"0", 5, {}, "Stránky „0“ nelze vytisknout: stránky se číslují od 1."},
+        {"3-1", 5, {}, "Stránky „3-1“ nelze vytisknout: rozsah 3-1 končí dřív, než začíná."},
+        {"1a", 5, {}, "Stránky „1a“ nelze vytisknout: " + syntax},
+        {"1,,3", 5, {}, "Stránky „1,,3“ nelze vytisknout: " + syntax},
+        {"1-2-3", 5, {}, "Stránky „1-2-3“ nelze vytisknout: " + syntax},
+        {"3,8", 5, {}, "Stránky „3,8“ nelze vytisknout: poslední stránka je 5."},
+        {"99999999999", 5, {}, "Stránky „99999999999“ nelze vytisknout: poslední stránka je 5."},
+        {" ", 5, {}, "Zadejte stránky k tisku, například 1,3 nebo 2-4,7."},
+    };
+    for (const Row& row : rows) {
+        TPageRanges ranges{{7, 7}};
+        std::string error;
+        EXPECT_EQ(ParsePageRanges(row.text, row.lastPage, ranges, error), row.error.empty()) << row.text;
+        EXPECT_EQ(error, row.error) << row.text;
+        if (row.error.empty()) {
+            EXPECT_EQ(ranges, row.ranges) << row.text;
+        }
+    }
+    EXPECT_EQ(PageRangesText({{2, 4}, {7, 7}}), "2-4,7");
+    EXPECT_TRUE(PageInRanges({{2, 4}, {7, 7}}, 3));
+    EXPECT_FALSE(PageInRanges({{2, 4}, {7, 7}}, 5));
+}
+
+// Qt's own dialog, driven as a user drives it: the PDF printer shows as its
+// file entry with the file it will write, a typed list past the last page is
+// refused in Czech and the dialog stays open, a list of pages comes back.
+TEST_F(PrinterTest, QtsDialogNamesTheFileAndChecksATypedListOfPages)
+{
+    TPrinter printer;
+    const std::string file = File("sestava.pdf");
+    printer.SetOutputFileName(file);
+    TPrintDialogData data;
+    data.MinPage = 1;
+    data.MaxPage = 9;
+    data.Options = poPageNums;
+
+    QString printerShown, fileShown, refusal;
+    bool pagesOffered = false, reverseOffered = true;
+    int step = 0, ticks = 0;
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget* modal = QApplication::activeModalWidget();
+        // A dialog still open after ten seconds fails the test instead of hanging it.
+        if (++ticks > 500 && modal != nullptr) {
+            ADD_FAILURE() << "the dialog did not close at step " << step;
+            if (auto* open = qobject_cast<QDialog*>(modal))
+                open->reject();
+            return;
+        }
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            refusal = box->text();
+            box->accept();
+            return;
+        }
+        auto* dialog = qobject_cast<QPrintDialog*>(modal);
+        if (dialog == nullptr || !dialog->isVisible())
+            return;
+        auto* pages = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
+        auto* list = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
+        auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
+        QPushButton* print = nullptr;
+        for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
+            for (QAbstractButton* button : buttons->buttons())
+                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                    print = qobject_cast<QPushButton*>(button);
+        ASSERT_TRUE(pages != nullptr && list != nullptr && copies != nullptr && print != nullptr);
+        if (step == 0) {
+            printerShown = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();
+            fileShown = dialog->findChild<QLineEdit*>(QStringLiteral("filename"))->text();
+            pagesOffered = pages->isEnabled() && pages->text() == QStringLiteral("Stránky");
+            reverseOffered = dialog->findChild<QCheckBox*>(QStringLiteral("reverse"))->isEnabled();
+            pages->setChecked(true);
+            list->setText(QStringLiteral("3,12"));
+            ++step;
+            // Clicked from the event loop: the refusal runs a loop of its own.
+            QTimer::singleShot(0, print, &QPushButton::click);
+        } else if (step == 1 && !refusal.isEmpty()) {
+            list->setText(QStringLiteral("7, 2-4"));
+            copies->setValue(2);
+            ++step;
+            QTimer::singleShot(0, print, &QPushButton::click);
+        }
+    });
+    driver.start(20);
+    ASSERT_TRUE(TQtPrintDialogService().Execute(printer, data));
+    driver.stop();
+    EXPECT_EQ(printerShown, QStringLiteral("Print to File (PDF)"));
+    EXPECT_EQ(fileShown.toStdString(), file);
+    EXPECT_TRUE(pagesOffered);
+    EXPECT_FALSE(reverseOffered) << "a file gets its pages in their order only";
+    EXPECT_EQ(refusal.toStdString(), "Stránky „3,12“ nelze vytisknout: poslední stránka je 9.");
+    EXPECT_EQ(data.PrintRange, TPrintRange::prPageNums);
+    EXPECT_EQ(data.PageRanges, (TPageRanges{{2, 4}, {7, 7}}));
+    EXPECT_EQ(data.FromPage, 2);
+    EXPECT_EQ(data.ToPage, 7);
+    EXPECT_EQ(data.Copies, 2);
+    EXPECT_TRUE(printer.IsPdfPrinter());
+    EXPECT_EQ(printer.OutputFileName(), file);
+    EXPECT_EQ(printer.Copies(), 2);
 }

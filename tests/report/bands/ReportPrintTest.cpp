@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QProcess>
 
 #include <string>
@@ -172,6 +173,83 @@ TEST(ReportPrinting, PrintedFromThePreviewTheReportRunsAgainOnThePrinter)
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("Rozsudek"), std::string::npos) << text;
     EXPECT_NE(text.find("Usnesení"), std::string::npos) << text;
+}
+
+// The text of each page of a PDF file, blanks at its ends cut.
+std::vector<std::string> PdfPages(const std::string& file)
+{
+    std::vector<std::string> pages;
+    const std::string text = PdfText(file);
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
+        std::string page = text.substr(start, end - start);
+        while (!page.empty() && (page.back() == '\n' || page.back() == ' '))
+            page.pop_back();
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+TEST(ReportPrinting, ThePreviewPrintsThePagesAndCopiesItsSetupChose)
+{
+    ReportForm f({"'A', 'x', 'Jedna', 1", "'A', 'x', 'Dvě', 2", "'A', 'x', 'Tři', 3"});
+    f.Query()->Open();
+    f.AddText(f.AddBand(TRpBandType::rbDetail, "Detail", 2500), "{name}");
+    TRpReport& report = *f.Report();
+    report.SetShowProgress(false);
+    report.SetReportTitle("Tři strany");
+    ASSERT_TRUE(report.CreateRunPrinter());
+    report.GenerateReport(false);
+    ASSERT_EQ(report.RpPrinter()->PageCount(), 3);
+    auto* preview = ui::CreateComponent<TRpStandardPreview>(nullptr, report.RpPrinter());
+    ScopedTempFolder temp("setup");
+
+    struct Row {
+        print::TPageRanges list; // empty: all pages
+        int copies;
+        bool collate;
+        Names pages; // empty: refused
+    };
+    const Row rows[] = {
+        {{{1, 1}, {3, 3}}, 1, false, {"Jedna", "Tři"}},
+        {{{2, 3}}, 2, true, {"Dvě", "Tři", "Dvě", "Tři"}},
+        {{{1, 1}, {3, 3}}, 2, false, {"Jedna", "Jedna", "Tři", "Tři"}},
+        {{}, 2, true, {"Jedna", "Dvě", "Tři", "Jedna", "Dvě", "Tři"}},
+        {{{2, 2}, {4, 4}}, 1, false, {}},
+    };
+    int files = 0;
+    for (const Row& row : rows) {
+        const std::string pdf = temp.File("tisk" + std::to_string(++files) + ".pdf");
+        std::string title;
+        print::TScopedPrintDialog service([&](print::TPrinter& printer, print::TPrintDialogData& data) {
+            title = printer.Title();
+            printer.SetOutputFileName(pdf);
+            print::TDeviceMode mode = printer.DeviceMode();
+            mode.Collate = row.collate ? print::DMCOLLATE_TRUE : print::DMCOLLATE_FALSE;
+            printer.SetDeviceMode(mode);
+            data.PrintRange = row.list.empty() ? print::TPrintRange::prAllPages : print::TPrintRange::prPageNums;
+            data.PageRanges = row.list;
+            data.FromPage = row.list.empty() ? 1 : row.list.front().From;
+            data.ToPage = row.list.empty() ? 3 : row.list.back().To;
+            data.Copies = row.copies;
+            data.Collate = row.collate;
+            return true;
+        });
+        preview->PrintSetupClick(preview);
+        EXPECT_EQ(title, "Tři strany");
+        EXPECT_EQ(report.PrinterSettings().PageRanges(), row.list);
+        EXPECT_EQ(report.PrinterSettings().OutputFileName(), pdf);
+        const std::string list = print::PageRangesText(row.list);
+        if (row.pages.empty()) {
+            EXPECT_THROW(preview->PrintClick(preview), ERpError) << list;
+            EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << list;
+        } else {
+            preview->PrintClick(preview);
+            EXPECT_EQ(PdfPages(pdf), row.pages) << list << " x" << row.copies;
+        }
+    }
+    EXPECT_EQ(print::Printer()->Title(), "");
+    ui::FreeComponent(preview);
 }
 
 TEST(ReportPrinting, TheReportsPrinterEventsReachTheDeviceModeOfItsRuns)

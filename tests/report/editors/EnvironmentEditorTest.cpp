@@ -5,6 +5,7 @@
 #include "platform/ui/controls/RadioButton.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/controls/StdCtrls.h"
+#include "platform/ui/dialogs/ScriptedDialogs.h"
 #include "report/editors/RpWordWrapEdit.h"
 #include "report/expr/RpEnvironment.h"
 
@@ -176,6 +177,58 @@ TEST_F(EnvironmentEditor, GridEditsRenameAndReplaceButNotWhilePrepared)
     EXPECT_EQ(local.Variable("SOUCET")->ExpressionText, "2*21");
     EXPECT_EQ(kept, "0");
     EXPECT_EQ(local.Variable("PAGENUMBER")->ExpressionText, "0");
+}
+
+TEST_F(EnvironmentEditor, ANameThatIsEmptyOrTakenIsRefusedAndNamesStayUnique)
+{
+    ui::TScriptedDialogs dialogs;
+    const std::string empty = "Zadejte název proměnné.";
+    const std::string takenTotal = "Proměnná „TOTAL“ už existuje, zvolte jiný název.";
+    const std::string takenPage = "Proměnná „PAGENUMBER“ už existuje, zvolte jiný název.";
+    auto asking = [&dialogs](std::size_t asked) {
+        return [&dialogs, asked] {
+            return dialogs.Questions().size() == asked && Editor() != nullptr && !Editor()->AddBtn->Visible();
+        };
+    };
+    // Names typed for a new entry, each refused but the last; then renames in the grid.
+    const std::vector<std::string> added = {"", "  ", "total", "Total", "nova"};
+    struct Rename {
+        int row;
+        std::string name;
+        std::string shown; // the cell after the edit
+    };
+    const std::vector<Rename> renames = {
+        {2, "pagenumber", "TOTAL"}, {2, " ", "TOTAL"}, {1, "Nova", "PAGENUMBER"}, {2, "Total", "Total"}};
+    std::vector<std::string> shown;
+    TDialogDriver driver;
+    driver.When(EditorReady, [] { Press(Editor()->AddBtn); });
+    for (std::size_t i = 0; i < added.size(); ++i)
+        driver.When(asking(i), [i, &added] {
+            Editor()->Name->SetText(added[i]);
+            Editor()->Expression->SetText("1");
+            Press(Editor()->NewOKBtn);
+        });
+    driver.When(EditorReady, [&] {
+        for (const Rename& rename : renames) {
+            EditCell(Editor()->UDFGrid, 0, rename.row, rename.name);
+            shown.push_back(Editor()->UDFGrid->Cells(0, rename.row));
+        }
+        Press(Editor()->VariableOKBtn);
+    });
+    EditEnvironment(&local, true);
+    EXPECT_TRUE(driver.Finished());
+    std::vector<std::string> asked;
+    for (const ui::TDialogQuestion& question : dialogs.Questions()) {
+        asked.push_back(question.Text);
+        EXPECT_EQ(question.Type, ui::TMsgDlgType::mtError);
+    }
+    EXPECT_EQ(asked, (std::vector<std::string>{empty, empty, takenTotal, takenTotal, takenPage, empty,
+                                               "Proměnná „NOVA“ už existuje, zvolte jiný název."}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"TOTAL", "TOTAL", "PAGENUMBER", "Total"}));
+    EXPECT_EQ(local.Count(), 3);
+    EXPECT_EQ(local.Get(0), "PAGENUMBER");
+    EXPECT_EQ(local.Get(1), "TOTAL");
+    EXPECT_EQ(local.Get(2), "NOVA");
 }
 
 TEST_F(EnvironmentEditor, EditOpensTheBuilderInsideTheEditorForTheCurrentRow)

@@ -1,11 +1,13 @@
 // The label and expression editors: what they answer and change, their
 // dialogs confirmed and cancelled, and the expression builder opened from the
 // expression dialog.
+#include "platform/core/FormatSettings.h"
 #include "platform/ui/controls/ComboBox.h"
 #include "platform/ui/controls/Edits.h"
 #include "platform/ui/controls/Mask.h"
 #include "platform/ui/controls/SpeedButton.h"
 #include "platform/ui/controls/StdCtrls.h"
+#include "platform/ui/dialogs/ScriptedDialogs.h"
 #include "platform/ui/kernel/Application.h"
 #include "report/editors/RpExpressionBuilder.h"
 #include "report/editors/RpWordWrapEdit.h"
@@ -205,7 +207,7 @@ TEST_F(LabelEditor, OKAppliesTheDialog)
     EXPECT_TRUE(editor.Execute());
     EXPECT_EQ(widthName, "Width");
     EXPECT_EQ(heightName, "Height");
-    EXPECT_EQ(mask, "9999");
+    EXPECT_EQ(mask, "") << "sizes take decimals";
     EXPECT_EQ(label->Caption(), "Grand total");
     EXPECT_EQ(label->Size().NativeWidth(), 550);
     EXPECT_EQ(label->Size().NativeHeight(), 50);
@@ -214,15 +216,83 @@ TEST_F(LabelEditor, OKAppliesTheDialog)
     EXPECT_TRUE(label->Transparent());
 }
 
-TEST_F(LabelEditor, AnUntouchedFractionalSizeIsKept)
+TEST_F(LabelEditor, SizesAreShownAndTypedInTheUnitWithTheirDecimals)
 {
-    // 25.4 mm does not fit a box of four digits; left alone it stays.
-    label->Size().SetWidth(25.4L);
+    // The locale's decimal separator; a point is taken as well.
+    const std::string c = core::FormatSettings.DecimalSeparator;
+    struct Row {
+        TRpUnit unit;
+        long double nativeWidth, nativeHeight;
+        std::string shownWidth, shownHeight;
+        std::string typedWidth, typedHeight; // empty: left as shown
+        long double newWidth, newHeight;     // native
+    };
+    const Row rows[] = {
+        {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "", "", 375, 55},
+        {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "12,25", "7.5", 122.5L, 75},
+        {TRpUnit::Inches, 254, 127, "1", "0" + c + "5", "1.5", "", 381, 127},
+        // Shown rounded, kept exactly when left alone.
+        {TRpUnit::MM, 254.0L / 3, 50, "8" + c + "4667", "5", "", "", 254.0L / 3, 50},
+    };
+    for (const Row& row : rows) {
+        label->Size().SetUnits(row.unit);
+        label->Size().SetNativeValue(TRpPrintableSize::WidthIndex, row.nativeWidth);
+        label->Size().SetNativeValue(TRpPrintableSize::HeightIndex, row.nativeHeight);
+        TRpLabelEditor editor(label);
+        std::string width, height;
+        TDialogDriver driver;
+        driver.When(DialogReady<TRpLabelEditorForm>, [&] {
+            TRpLabelEditorForm* f = Dialog<TRpLabelEditorForm>();
+            width = f->WidthEdit->Text();
+            height = f->HeightEdit->Text();
+            if (!row.typedWidth.empty())
+                f->WidthEdit->SetText(row.typedWidth);
+            if (!row.typedHeight.empty())
+                f->HeightEdit->SetText(row.typedHeight);
+            Press(f->OKBtn);
+        });
+        EXPECT_TRUE(editor.Execute());
+        EXPECT_EQ(width, row.shownWidth);
+        EXPECT_EQ(height, row.shownHeight);
+        EXPECT_NEAR(static_cast<double>(label->Size().NativeWidth()), static_cast<double>(row.newWidth), 1e-9)
+            << row.typedWidth;
+        EXPECT_NEAR(static_cast<double>(label->Size().NativeHeight()), static_cast<double>(row.newHeight), 1e-9)
+            << row.typedHeight;
+    }
+}
+
+TEST_F(LabelEditor, ASizeThatIsNoNumberKeepsTheDialogOpenAndSaysWhy)
+{
+    ui::TScriptedDialogs dialogs;
     TRpLabelEditor editor(label);
+    const std::string example = "například 37" + core::FormatSettings.DecimalSeparator + "5.";
+    auto refused = [&](std::size_t count) {
+        return [&dialogs, count] { return dialogs.Questions().size() == count && DialogReady<TRpLabelEditorForm>(); };
+    };
     TDialogDriver driver;
-    driver.When(DialogReady<TRpLabelEditorForm>, [] { Press(Dialog<TRpLabelEditorForm>()->OKBtn); });
+    driver
+        .When(DialogReady<TRpLabelEditorForm>, [] {
+            Dialog<TRpLabelEditorForm>()->WidthEdit->SetText("abc");
+            Press(Dialog<TRpLabelEditorForm>()->OKBtn);
+        })
+        .When(refused(1), [] {
+            TRpLabelEditorForm* f = Dialog<TRpLabelEditorForm>();
+            f->WidthEdit->SetText("20");
+            f->HeightEdit->SetText("-3");
+            Press(f->OKBtn);
+        })
+        .When(refused(2), [] {
+            Dialog<TRpLabelEditorForm>()->HeightEdit->SetText("6,5");
+            Press(Dialog<TRpLabelEditorForm>()->OKBtn);
+        });
     EXPECT_TRUE(editor.Execute());
-    EXPECT_NEAR(static_cast<double>(label->Size().NativeWidth()), 254, 1e-9);
+    EXPECT_TRUE(driver.Finished());
+    ASSERT_EQ(dialogs.Questions().size(), 2u) << dialogs.Describe();
+    EXPECT_EQ(dialogs.Questions()[0].Text, "Šířka „abc“ není rozměr: zadejte číslo, " + example);
+    EXPECT_EQ(dialogs.Questions()[0].Type, ui::TMsgDlgType::mtError);
+    EXPECT_EQ(dialogs.Questions()[1].Text, "Výška „-3“ není rozměr: zadejte číslo, " + example);
+    EXPECT_EQ(label->Size().NativeWidth(), 200);
+    EXPECT_EQ(label->Size().NativeHeight(), 65);
 }
 
 TEST_F(LabelEditor, TheExpressionDialogSetsExpressionAndMask)

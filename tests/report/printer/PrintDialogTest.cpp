@@ -130,6 +130,7 @@ TEST_F(PrintDialog, TheChosenDeviceModeComesBackInTheProperties)
     EXPECT_EQ(dialog.PrintRange(), print::TPrintRange::prPageNums);
     EXPECT_EQ(dialog.FromPage(), 2);
     EXPECT_EQ(dialog.ToPage(), 3);
+    EXPECT_EQ(dialog.PageRanges(), (print::TPageRanges{{2, 3}}));
     EXPECT_TRUE(dialog.PrintToFile());
     EXPECT_EQ(dialog.Copies(), 4);
     EXPECT_EQ(print::Printer()->Copies(), 4);

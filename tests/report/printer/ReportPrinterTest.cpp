@@ -326,12 +326,16 @@ TEST_F(ReportPrinterTest, StoredPagesPrintAgainWithProgress)
 class StoredRange : public ReportPrinterTest {
 protected:
     StoredRange() { RunPages(printer, 3); }
-    std::vector<std::string> PrintedPages(std::int32_t first, std::int32_t last)
+    std::vector<std::string> PrintedPages(std::int32_t first, std::int32_t last, const print::TPageRanges& list = {},
+                                          int copies = 1, bool collate = false)
     {
         const std::string pdf = File(("range" + std::to_string(++files_) + ".pdf").c_str());
         printer.Printer()->SetOutputFileName(pdf);
         printer.SetFirstPage(first);
         printer.SetLastPage(last);
+        printer.SetPageRanges(list);
+        printer.SetCopies(copies);
+        printer.SetCollate(collate ? print::DMCOLLATE_TRUE : print::DMCOLLATE_FALSE);
         printer.Print();
         std::vector<std::string> pages;
         const std::string text = PdfText(pdf);
@@ -373,8 +377,8 @@ TEST_F(StoredRange, ARangeWithoutPagesPrintsNothingAndSaysSo)
             printer.Print();
             ADD_FAILURE() << first << "-" << last << " printed";
         } catch (const ERpError& error) {
-            EXPECT_EQ(error.Message(), "No page to print: the report has 3 pages, the print range is " +
-                                           std::to_string(first) + " to " + std::to_string(last));
+            EXPECT_EQ(error.Message(), "Není co tisknout: počet stránek sestavy je 3, rozsah tisku je " +
+                                           std::to_string(first) + " až " + std::to_string(last) + ".");
         }
         // No job was begun: no file, no progress form left behind.
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << first << "-" << last;
@@ -383,6 +387,39 @@ TEST_F(StoredRange, ARangeWithoutPagesPrintsNothingAndSaysSo)
     }
     // The stored pages are still there to print.
     EXPECT_EQ(PrintedPages(2, 3), (Pages{"Page 2", "Page 3"}));
+}
+
+TEST_F(StoredRange, APageListPrintsItsPagesInOrderWithTheCopiesAsked)
+{
+    struct Row {
+        print::TPageRanges list;
+        int copies;
+        bool collate;
+        Pages pages;
+    };
+    const Row rows[] = {
+        {{{1, 1}, {3, 3}}, 1, false, {"Page 1", "Page 3"}},
+        {{{2, 3}}, 2, true, {"Page 2", "Page 3", "Page 2", "Page 3"}},
+        {{{1, 1}, {3, 3}}, 2, false, {"Page 1", "Page 1", "Page 3", "Page 3"}},
+        {{}, 2, true, {"Page 1", "Page 2", "Page 3", "Page 1", "Page 2", "Page 3"}},
+    };
+    for (const Row& row : rows) {
+        const std::int32_t first = row.list.empty() ? 0 : row.list.front().From;
+        const std::int32_t last = row.list.empty() ? 0 : row.list.back().To;
+        EXPECT_EQ(PrintedPages(first, last, row.list, row.copies, row.collate), row.pages)
+            << print::PageRangesText(row.list) << " x" << row.copies;
+    }
+    // A list that names a page the report lacks prints none of it.
+    const std::string pdf = File("past.pdf");
+    printer.Printer()->SetOutputFileName(pdf);
+    printer.SetPageRanges({{2, 2}, {4, 5}});
+    try {
+        printer.Print();
+        ADD_FAILURE() << "a list past the end printed";
+    } catch (const ERpError& error) {
+        EXPECT_EQ(error.Message(), "Stránky „2,4-5“ nelze vytisknout: poslední stránka sestavy je 3.");
+    }
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
 }
 
 TEST_F(ReportPrinterTest, ADirectRunWhosePagesAllFallOutsideTheRangeSaysSo)

@@ -44,18 +44,20 @@ TEST_F(FormKeys, WithKeyPreviewTheFormHearsItsControlsKeysFirstAndMayTakeThem)
     form->SetKeyPreview(true);
     QTest::keyClick(edit->Widget(), Qt::Key_B);
     QTest::keyClick(edit->Widget(), Qt::Key_End, Qt::ControlModifier);
-    EXPECT_EQ(seen, (std::vector<std::string>{std::to_string('B'), std::to_string(VK_END) + "+ctrl"}));
+    // Ctrl pressed before End is a key of its own, as every press is.
+    EXPECT_EQ(seen, (std::vector<std::string>{std::to_string('B'), std::to_string(VK_CONTROL) + "+ctrl",
+                                              std::to_string(VK_END) + "+ctrl"}));
     EXPECT_EQ(edit->Text(), "ab");
 
     take = true;
     QTest::keyClick(edit->Widget(), Qt::Key_C);
     EXPECT_EQ(edit->Text(), "ab") << "the form took the key";
-    EXPECT_EQ(seen.size(), 3u) << "offered once, though Qt hands it up the parents";
+    EXPECT_EQ(seen.size(), 4u) << "offered once, though Qt hands it up the parents";
 
     form->SetKeyPreview(false);
     take = false;
     QTest::keyClick(edit->Widget(), Qt::Key_D);
-    EXPECT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen.size(), 4u);
     EXPECT_EQ(edit->Text(), "abd");
 }
 
