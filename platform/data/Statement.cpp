@@ -57,6 +57,12 @@ void TStatement::Bind(int index, const Variant& value)
         Fail(rc);
 }
 
+void TStatement::BindStored(int index, const sqlite3_value* value)
+{
+    if (const int rc = sqlite3_bind_value(stmt_, index, value); rc != SQLITE_OK)
+        Fail(rc);
+}
+
 bool TStatement::Step()
 {
     const int rc = sqlite3_step(stmt_);
