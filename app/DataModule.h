@@ -58,6 +58,10 @@ public:
     TRowBeingTyped& RowBeingTyped() const { return *rowBeingTyped_; }
 
 private:
+    // Opens the connection to the register in the data folder. A file that is
+    // missing or no register of this program raises a message that says what
+    // to do; the connection is then closed.
+    void OpenRegisterDatabase();
     template <class F>
     F* AddField(const std::string& name, const std::string& fieldName);
 

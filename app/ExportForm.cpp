@@ -6,6 +6,7 @@
 #include "app/ExportPeriod.h"
 #include "app/ExportRows.h"
 #include "app/ExportWorkbook.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/MapiMail.h"
 #include "app/RegisterLoan.h"
@@ -121,8 +122,12 @@ void TExport_Form::FormCreate(core::TObject*)
 
 void TExport_Form::Button4Click(core::TObject*)
 {
-    core::TIniFile settings(SettingsFile());
-    settings.WriteString(RecipientSection, RecipientKey, Edit2->Text());
+    try {
+        core::TIniFile settings(SettingsFile());
+        settings.WriteString(RecipientSection, RecipientKey, Edit2->Text());
+    } catch (const core::EIniFileException& e) {
+        throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
+    }
 }
 
 void TExport_Form::FormShow(core::TObject*)

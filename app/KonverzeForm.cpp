@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/ExportForm.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/RowBeingTyped.h"
 #include "app/SqlDates.h"
@@ -118,9 +119,11 @@ void TKonverze_Form::FormCloseQuery(core::TObject*, bool& CanClose)
     // The rows being typed in the register and among the users are saved
     // before the window goes; the register's by its own rules, a user row
     // posted, or dropped when nothing was typed into it.
+    // A register that could not be opened has nothing being typed.
     data::TADOQuery* users = DM->Uzivatel_ADOQuery;
-    CanClose = SavedOrGivenUp(*DM->Konverze_ADOQuery, [this] { SaveRowBeingTyped(); }) &&
-               SavedOrGivenUp(*users, [users] { users->CheckBrowseMode(); });
+    data::TADOQuery* rows = DM->Konverze_ADOQuery;
+    CanClose = (!rows->Active() || SavedOrGivenUp(*rows, [this] { SaveRowBeingTyped(); })) &&
+               (!users->Active() || SavedOrGivenUp(*users, [users] { users->CheckBrowseMode(); }));
 }
 
 void TKonverze_Form::FormClose(core::TObject*, ui::TCloseAction&)
@@ -128,8 +131,12 @@ void TKonverze_Form::FormClose(core::TObject*, ui::TCloseAction&)
     // Written at every close, changed or not. A setting that cannot be
     // written is reported, and the program still closes.
     try {
-        core::TIniFile settings(SettingsFile());
-        settings.WriteBool(SettingsSection, StartupCheckKey, CheckBox1->Checked());
+        try {
+            core::TIniFile settings(SettingsFile());
+            settings.WriteBool(SettingsSection, StartupCheckKey, CheckBox1->Checked());
+        } catch (const core::EIniFileException& e) {
+            throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
+        }
     } catch (...) {
         if (ui::Application != nullptr)
             ui::Application->HandleException(this);
