@@ -144,7 +144,12 @@ void TDM::DataModuleCreate(core::TObject*)
     const int year = core::YearOf(core::Date());
     ADOConnection->Close();
     ADOConnection->SetConnectionString(ConnectionStringFor(DataFolder + DatabaseFileName));
-    OpenRegisterDatabase();
+    try {
+        OpenRegisterDatabase();
+    } catch (const std::exception& e) {
+        openFailure_ = e.what();
+        throw;
+    }
 
     core::TStrings* sql = Konverze_ADOQuery->SQL();
     sql->Clear();
@@ -200,6 +205,12 @@ void TDM::Konverze_ADOQueryAfterPost(data::TDataSet*)
 }
 
 void TDM::Uzivatel_ADOQueryAfterInsert(data::TDataSet*) {}
+
+void TDM::CheckRegisterOpen() const
+{
+    if (!openFailure_.empty())
+        throw core::Exception("Evidence není otevřená. " + openFailure_);
+}
 
 std::string TDM::SelectedUserValue(const std::string& fieldName) const
 {

@@ -196,6 +196,7 @@ bool TExport_Form::MailExport(const TPeriod& period, const std::string& file) co
 
 void TExport_Form::Button2Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     RemoveStaleExportCopies();
     const TPeriod period = Period();
     TRegisterLoan loan(*DM->Konverze_ADOQuery);
@@ -260,6 +261,7 @@ void TExport_Form::Button2Click(core::TObject*)
 
 void TExport_Form::Button5Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     RemoveStaleExportCopies();
     // A text export is always saved to a file.
     CheckBox1->SetChecked(true);

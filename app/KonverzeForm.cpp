@@ -184,6 +184,9 @@ void TKonverze_Form::SetRegisterLine(int line, const std::string& text, bool qui
 
 void TKonverze_Form::Hledani_EditChange(core::TObject*)
 {
+    // Without a register there is nothing to search; the start said why.
+    if (!DM->OpenedAtStart())
+        return;
     const std::string text = Hledani_Edit->Text();
     std::string field;
     bool dateField = false;
@@ -224,6 +227,7 @@ void TKonverze_Form::Hledani_EditChange(core::TObject*)
 
 void TKonverze_Form::Button1Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     SetRegisterLine(1, "");
     Hledani_Edit->SetText("");
 }
@@ -234,6 +238,7 @@ void TKonverze_Form::DBGrid1TitleClick(ui::TColumn* Column)
                                          "datum_sepsani_vstupu"};
     const int index = Column != nullptr ? Column->Index() : -1;
     const std::string field = index >= 0 && index < 4 ? fields[index] : "cislo_dokladu";
+    DM->CheckRegisterOpen();
     // Saved before the direction turns: a refused post leaves both as they were.
     SaveRowBeingTyped();
     // One direction for every column: each click turns it round.
@@ -243,6 +248,7 @@ void TKonverze_Form::DBGrid1TitleClick(ui::TColumn* Column)
 
 void TKonverze_Form::Button3Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit)
         query->Edit();
@@ -251,6 +257,7 @@ void TKonverze_Form::Button3Click(core::TObject*)
 
 void TKonverze_Form::Button2Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit)
         query->Edit();
@@ -259,6 +266,7 @@ void TKonverze_Form::Button2Click(core::TObject*)
 
 void TKonverze_Form::DBGrid2CellClick(ui::TColumn*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit && query->State() != data::dsInsert) {
         if (ui::MessageDlg("Chcete změnit údaje o ověřující osobě k označené konverzi?", ui::TMsgDlgType::mtWarning,

@@ -520,6 +520,17 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
         EXPECT_FALSE(app::DM->Uzivatel_ADOQuery->Active());
         ASSERT_NE(app::Konverze_Form, nullptr);
         EXPECT_EQ(app::Konverze_Form->DBGrid1->RowCount(), 0);
+        // What needs the register says again why it is not there; a search finds nothing silently.
+        for (ui::TButton* button : {app::Konverze_Form->Button3, app::Konverze_Form->Button6,
+                                    app::Konverze_Form->Button1, app::Export_Form->Button5}) {
+            try {
+                button->OnClick(button);
+                ADD_FAILURE() << button->Name();
+            } catch (const core::Exception& e) {
+                EXPECT_EQ(e.Message(), "Evidence není otevřená. " + c.message) << button->Name();
+            }
+        }
+        app::Konverze_Form->Hledani_Edit->SetText("smlouva");
         // Closing asks nothing and says nothing.
         bool canClose = false;
         app::Konverze_Form->FormCloseQuery(nullptr, canClose);
