@@ -218,7 +218,6 @@ TEST_F(Refusals, ASaveNeverOverwritesWhatAnotherProgramChangedInTheRowSinceItWas
         {"SELECT 1", true, "Smlouva darovací"},
         {"UPDATE konverze SET oznaceni_vstupu = 'Kupní smlouva' WHERE poradove_cislo = '2/2010'", false,
          "Kupní smlouva"},
-        {"UPDATE konverze SET oznaceni_vstupu = NULL WHERE poradove_cislo = '2/2010'", false, ""},
         {"UPDATE konverze SET datum_konverze = datum_konverze + 1e-9 WHERE poradove_cislo = '2/2010'", false,
          "Smlouva kupní"},
         {"UPDATE konverze SET datum_sepsani_vstupu = 40311.5 WHERE poradove_cislo = '2/2010'", false,

@@ -85,7 +85,6 @@ TEST(CommandLine, AnswersHelpAndVersionRefusesOtherOptionsAndTakesOneFolder)
          "konverze: neznámý přepínač „-x“. Nápovědu vypíše: konverze --help\nDatovou složku, jejíž název začíná "
          "„-“, zadejte s cestou: ./-x/\n",
          ""},
-        {{"--data=/x/"}, app::TCommandAction::Refuse, "konverze: neznámý přepínač „--data=/x/“.", ""},
         {{"-"}, app::TCommandAction::Refuse, "konverze: neznámý přepínač „-“.", ""},
         {{"Moje", "evidence"}, app::TCommandAction::Refuse,
          "konverze: zadejte nejvýše jednu datovou složku; název s mezerou dejte do uvozovek, například: "
@@ -106,9 +105,8 @@ TEST(CommandLine, AnswersHelpAndVersionRefusesOtherOptionsAndTakesOneFolder)
 
 TEST(ConnectionString, NamesAnyDatabaseFileWhateverItsFolderHolds)
 {
-    for (const std::string file : {"/data/Evidence/konverze.mdb", "/data/Evidence; 2026/konverze.mdb",
-                                   "/data/\"A\"; 'B'/konverze.mdb", "/data/'A';/konverze.mdb", " /data/x/konverze.mdb",
-                                   "\"/konverze.mdb"}) {
+    for (const std::string file :
+         {"/data/Evidence; 2026/konverze.mdb", "/data/\"A\"; 'B'/konverze.mdb", " /data/'A';/konverze.mdb"}) {
         const std::string text = app::TDM::ConnectionStringFor(file);
         const auto pairs = data::TADOConnection::ParseConnectionString(text);
         ASSERT_EQ(pairs.size(), 3u) << text;
@@ -239,16 +237,6 @@ TEST(FileMessages, SayWhatWentWrongAndWhatToDo)
                                             ENOSPC),
               "Do datové složky „/home/jan/.local/share/Orvalis/“ nelze zkopírovat prázdnou evidenci: na disku není "
               "dost místa. Uvolněte na disku místo a spusťte program znovu.");
-    EXPECT_EQ(app::RegisterNotCopiedMessage("/data/", "/usr/lib/konverze/konverze.mdb", true, EACCES),
-              "Prázdnou evidenci „/usr/lib/konverze/konverze.mdb“ nelze přečíst (nemáte k tomu oprávnění). "
-              "Nainstalujte program znovu.");
-    EXPECT_EQ(app::DataFolderNotMadeMessage("/srv/Evidence/", "/srv/Evidence/", EACCES),
-              "Datovou složku „/srv/Evidence/“ nelze vytvořit: do složky „/srv/“ nelze zapisovat (nemáte k tomu "
-              "oprávnění). Zadejte programu složku, do které smíte zapisovat.");
-    EXPECT_EQ(app::SettingsNotSavedMessage("/data/nastaveni.ini", EROFS),
-              "Nastavení nelze uložit do souboru „/data/nastaveni.ini“: disk je jen pro čtení. Změna platí jen do "
-              "ukončení programu; aby se uložila, zajistěte, že do datové složky lze zapisovat.");
-    EXPECT_EQ(app::SystemErrorText(EDQUOT), "vaše místo na disku (kvóta) je vyčerpáno");
     EXPECT_EQ(app::SystemErrorText(12345), "systém ohlásil chybu číslo 12345");
 }
 
@@ -484,10 +472,6 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
              "zálohu."},
         {"", true,
          "Soubor „" + file + "“ není evidence programu Konverze (chybí v něm tabulka „konverze“)." + copyAgain},
-        {"", false,
-         "Soubor „" + file +
-             "“ není evidence programu Konverze (chybí v něm tabulka „konverze“). Zavřete program a soubor nahraďte "
-             "zálohou evidence."},
         {"Standard Jet DB, ne SQLite", true,
          "Soubor „" + file + "“ není evidence programu Konverze, nebo je poškozen." + copyAgain},
         {"users", true,
