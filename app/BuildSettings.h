@@ -5,6 +5,9 @@
 
 namespace app {
 
+// The program's version (the project's), as the version file beside it carries it.
+extern const char* const ProgramVersion;
+
 // Host name of the maker's web server, which publishes the version file and the download page.
 extern const char* const MakerHost;
 // The maker's web page, shown on the about tab and opened by a click on it.

@@ -1,11 +1,15 @@
 #include "app/DataModule.h"
 
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/KonverzeForm.h"
 #include "app/RowBeingTyped.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 #include "platform/core/FormatSettings.h"
+#include "platform/core/StringList.h"
+#include "platform/data/DataError.h"
 #include "platform/ui/kernel/Application.h"
 #include "platform/ui/kernel/Dialogs.h"
 
@@ -91,7 +95,47 @@ std::string TDM::RegisterSelect(int year)
 
 std::string TDM::ConnectionStringFor(const std::string& databaseFile)
 {
-    return std::string("Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=") + databaseFile;
+    // A value that holds ";" or would lose blanks at its ends is quoted, as the
+    // connection string's syntax allows: in double quotes, or in apostrophes
+    // when it holds a double quote; the quote itself is doubled inside.
+    std::string value = databaseFile;
+    const bool plain = value.find(';') == std::string::npos &&
+                       (value.empty() || (value.front() != ' ' && value.front() != '\t' && value.front() != '"' &&
+                                          value.front() != '\'' && value.back() != ' ' && value.back() != '\t'));
+    if (!plain) {
+        const char quote = value.find('"') == std::string::npos || value.find('\'') != std::string::npos ? '"' : '\'';
+        std::string quoted(1, quote);
+        for (char c : value) {
+            quoted += c;
+            if (c == quote)
+                quoted += quote;
+        }
+        value = quoted + quote;
+    }
+    return "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=" + value;
+}
+
+void TDM::OpenRegisterDatabase()
+{
+    const std::string file = DataFolder + DatabaseFileName;
+    const std::string shipped = ProgramFolder + DatabaseFileName;
+    // Whether a start without the file copies a new register into the data folder.
+    const bool copiedWhenMissing = ProgramFolder != DataFolder && core::FileExists(shipped);
+    if (!core::FileExists(file) && !core::FileExists(shipped))
+        throw data::EADOError(RegisterMissingMessage(file, shipped));
+    try {
+        ADOConnection->Open();
+    } catch (const data::EADONotADatabase&) {
+        throw data::EADOError(NotARegisterMessage(file, "", copiedWhenMissing));
+    }
+    core::TStringList tables;
+    ADOConnection->GetTableNames(&tables);
+    for (const char* table : {"konverze", "uzivatel"}) {
+        if (tables.IndexOf(table) < 0) {
+            ADOConnection->Close();
+            throw data::EADOError(NotARegisterMessage(file, table, copiedWhenMissing));
+        }
+    }
 }
 
 void TDM::DataModuleCreate(core::TObject*)
@@ -100,7 +144,12 @@ void TDM::DataModuleCreate(core::TObject*)
     const int year = core::YearOf(core::Date());
     ADOConnection->Close();
     ADOConnection->SetConnectionString(ConnectionStringFor(DataFolder + DatabaseFileName));
-    ADOConnection->Open();
+    try {
+        OpenRegisterDatabase();
+    } catch (const std::exception& e) {
+        openFailure_ = e.what();
+        throw;
+    }
 
     core::TStrings* sql = Konverze_ADOQuery->SQL();
     sql->Clear();
@@ -156,6 +205,12 @@ void TDM::Konverze_ADOQueryAfterPost(data::TDataSet*)
 }
 
 void TDM::Uzivatel_ADOQueryAfterInsert(data::TDataSet*) {}
+
+void TDM::CheckRegisterOpen() const
+{
+    if (!openFailure_.empty())
+        throw core::Exception("Evidence není otevřená. " + openFailure_);
+}
 
 std::string TDM::SelectedUserValue(const std::string& fieldName) const
 {

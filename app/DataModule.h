@@ -52,16 +52,26 @@ public:
     static std::string RegisterSelect(int year);
     // The connection string of a database file.
     static std::string ConnectionStringFor(const std::string& databaseFile);
+    // For an action on the register: raises, when the register could not be
+    // opened at start, why not and what to do (the start's message).
+    void CheckRegisterOpen() const;
+    bool OpenedAtStart() const noexcept { return openFailure_.empty(); }
     // A value of the selected user (the users query's current row); empty without users.
     std::string SelectedUserValue(const std::string& fieldName) const;
     // The register's row being typed, which a search, a clear or a sort saves first.
     TRowBeingTyped& RowBeingTyped() const { return *rowBeingTyped_; }
 
 private:
+    // Opens the connection to the register in the data folder. A file that is
+    // missing or no register of this program raises a message that says what
+    // to do; the connection is then closed.
+    void OpenRegisterDatabase();
     template <class F>
     F* AddField(const std::string& name, const std::string& fieldName);
 
     std::unique_ptr<TRowBeingTyped> rowBeingTyped_;
+    // Why the register could not be opened at start.
+    std::string openFailure_;
 };
 
 extern TDM* DM;

@@ -6,6 +6,7 @@
 #include "app/ExportPeriod.h"
 #include "app/ExportRows.h"
 #include "app/ExportWorkbook.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/MapiMail.h"
 #include "app/RegisterLoan.h"
@@ -124,8 +125,12 @@ void TExport_Form::FormCreate(core::TObject*)
 
 void TExport_Form::Button4Click(core::TObject*)
 {
-    core::TIniFile settings(SettingsFile());
-    settings.WriteString(RecipientSection, RecipientKey, Edit2->Text());
+    try {
+        core::TIniFile settings(SettingsFile());
+        settings.WriteString(RecipientSection, RecipientKey, Edit2->Text());
+    } catch (const core::EIniFileException& e) {
+        throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
+    }
 }
 
 void TExport_Form::FormShow(core::TObject*)
@@ -194,6 +199,7 @@ bool TExport_Form::MailExport(const TPeriod& period, const std::string& file) co
 
 void TExport_Form::Button2Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     RemoveStaleExportCopies();
     const TPeriod period = Period();
     TRegisterLoan loan(*DM->Konverze_ADOQuery);
@@ -258,6 +264,7 @@ void TExport_Form::Button2Click(core::TObject*)
 
 void TExport_Form::Button5Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     RemoveStaleExportCopies();
     // A text export is always saved to a file.
     CheckBox1->SetChecked(true);

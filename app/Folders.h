@@ -3,8 +3,8 @@
 //
 // The program folder is the executable's folder. The data folder holds the
 // register database "konverze.mdb" and the settings file "nastaveni.ini":
-// the first command-line argument, taken verbatim (the program adds no "/",
-// so files are looked up by plain concatenation), else the per-user data
+// the folder given on the command line (with a "/" added when it lacks one:
+// files are looked up by plain concatenation), else the per-user data
 // folder "$XDG_DATA_HOME/Orvalis/" (default "~/.local/share/Orvalis/"), else,
 // when no per-user folder can be found, the program folder.
 
@@ -32,10 +32,11 @@ std::string ChooseDataFolder(const std::string& argument, const std::string& loc
 
 // Makes sure the data folder exists and holds a database. A missing folder
 // is created: a folder given on the command line one level deep (its parent
-// must exist), the per-user one with every missing parent. A failure raises
-// EInOutError. When the two folders differ and the data folder has no
-// database yet, the shipped one is copied in; an existing database is never
-// overwritten, and a failed copy shows up later when the database is opened.
+// must exist), the per-user one with every missing parent. When the two
+// folders differ and the data folder has no database yet, the shipped one is
+// copied in, whole or not at all (core::CopyToNewFile); an existing database
+// is never overwritten. A folder that cannot be made or a copy that fails
+// raises EInOutError with a Czech message saying why and what to do.
 void PrepareDataFolder(const std::string& programFolder, const std::string& dataFolder, bool fromArgument);
 
 } // namespace app

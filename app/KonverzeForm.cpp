@@ -2,6 +2,7 @@
 
 #include "app/DataModule.h"
 #include "app/ExportForm.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/RowBeingTyped.h"
 #include "app/SqlDates.h"
@@ -118,9 +119,11 @@ void TKonverze_Form::FormCloseQuery(core::TObject*, bool& CanClose)
     // The rows being typed in the register and among the users are saved
     // before the window goes; the register's by its own rules, a user row
     // posted, or dropped when nothing was typed into it.
+    // A register that could not be opened has nothing being typed.
     data::TADOQuery* users = DM->Uzivatel_ADOQuery;
-    CanClose = SavedOrGivenUp(*DM->Konverze_ADOQuery, [this] { SaveRowBeingTyped(); }) &&
-               SavedOrGivenUp(*users, [users] { users->CheckBrowseMode(); });
+    data::TADOQuery* rows = DM->Konverze_ADOQuery;
+    CanClose = (!rows->Active() || SavedOrGivenUp(*rows, [this] { SaveRowBeingTyped(); })) &&
+               (!users->Active() || SavedOrGivenUp(*users, [users] { users->CheckBrowseMode(); }));
 }
 
 void TKonverze_Form::FormClose(core::TObject*, ui::TCloseAction&)
@@ -128,8 +131,12 @@ void TKonverze_Form::FormClose(core::TObject*, ui::TCloseAction&)
     // Written at every close, changed or not. A setting that cannot be
     // written is reported, and the program still closes.
     try {
-        core::TIniFile settings(SettingsFile());
-        settings.WriteBool(SettingsSection, StartupCheckKey, CheckBox1->Checked());
+        try {
+            core::TIniFile settings(SettingsFile());
+            settings.WriteBool(SettingsSection, StartupCheckKey, CheckBox1->Checked());
+        } catch (const core::EIniFileException& e) {
+            throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
+        }
     } catch (...) {
         if (ui::Application != nullptr)
             ui::Application->HandleException(this);
@@ -177,6 +184,9 @@ void TKonverze_Form::SetRegisterLine(int line, const std::string& text, bool qui
 
 void TKonverze_Form::Hledani_EditChange(core::TObject*)
 {
+    // Without a register there is nothing to search; the start said why.
+    if (!DM->OpenedAtStart())
+        return;
     const std::string text = Hledani_Edit->Text();
     std::string field;
     bool dateField = false;
@@ -217,6 +227,7 @@ void TKonverze_Form::Hledani_EditChange(core::TObject*)
 
 void TKonverze_Form::Button1Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     SetRegisterLine(1, "");
     Hledani_Edit->SetText("");
 }
@@ -227,6 +238,7 @@ void TKonverze_Form::DBGrid1TitleClick(ui::TColumn* Column)
                                          "datum_sepsani_vstupu"};
     const int index = Column != nullptr ? Column->Index() : -1;
     const std::string field = index >= 0 && index < 4 ? fields[index] : "cislo_dokladu";
+    DM->CheckRegisterOpen();
     // Saved before the direction turns: a refused post leaves both as they were.
     SaveRowBeingTyped();
     // One direction for every column: each click turns it round.
@@ -236,6 +248,7 @@ void TKonverze_Form::DBGrid1TitleClick(ui::TColumn* Column)
 
 void TKonverze_Form::Button3Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit)
         query->Edit();
@@ -244,6 +257,7 @@ void TKonverze_Form::Button3Click(core::TObject*)
 
 void TKonverze_Form::Button2Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit)
         query->Edit();
@@ -252,6 +266,7 @@ void TKonverze_Form::Button2Click(core::TObject*)
 
 void TKonverze_Form::DBGrid2CellClick(ui::TColumn*)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit && query->State() != data::dsInsert) {
         if (ui::MessageDlg("Chcete změnit údaje o ověřující osobě k označené konverzi?", ui::TMsgDlgType::mtWarning,

@@ -89,6 +89,7 @@ void OpenDepositoryPage(const TConversionData& data)
 
 void TKonverze_Form::Button10Click(core::TObject*)
 {
+    DM->CheckRegisterOpen();
     if (RefusedWhileImporting())
         return;
     if (XmlFileName.empty() && OpenDialog2->Execute())

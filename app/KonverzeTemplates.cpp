@@ -9,6 +9,7 @@ namespace app {
 
 void TKonverze_Form::Button6Click(core::TObject* Sender)
 {
+    DM->CheckRegisterOpen();
     data::TADOQuery* query = DM->Konverze_ADOQuery;
     if (query->State() != data::dsEdit)
         query->Edit();

@@ -1,7 +1,9 @@
 #include "app/Startup.h"
 
+#include "app/CommandLine.h"
 #include "app/DataModule.h"
 #include "app/ExportForm.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/KonverzeForm.h"
 #include "app/LibraryModules.h"
@@ -13,8 +15,12 @@
 #include <QApplication>
 #include <QIcon>
 
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace app {
 
@@ -41,26 +47,32 @@ void CreateForms()
 int ApplicationStartup(int argc, char** argv)
 {
     core::SetCommandLine(argc, argv);
+    ProgramFolder = core::ExecutableFolder();
+    const TCommandLine command = ReadCommandLine(std::vector<std::string>(argv + std::min(argc, 1), argv + argc),
+                                                 ChooseDataFolder("", GetLocalAppDataFolder(), ProgramFolder));
+    switch (command.Action) {
+    case TCommandAction::Help:
+    case TCommandAction::Version: std::fputs(command.Text.c_str(), stdout); return 0;
+    case TCommandAction::Refuse: std::fputs(command.Text.c_str(), stderr); return 2;
+    case TCommandAction::Run: break;
+    }
     PrepareWebEngineEnvironment();
     ui::TApplication application(argc, argv);
     // The libraries start before the forms and stop after the loop, in reverse.
     const TLibraryModules libraries;
-    try {
-        ProgramFolder = core::ExecutableFolder();
-        const std::string argument = core::ParamStr(1);
-        DataFolder = ChooseDataFolder(argument, GetLocalAppDataFolder(), ProgramFolder);
-        PrepareDataFolder(ProgramFolder, DataFolder, !argument.empty());
-    } catch (const core::Exception& error) {
-        // Start-up ends with the error's message.
-        application.Initialize();
-        SetProgramIcon();
-        application.SetTitle("Orvalis");
-        application.ShowException(error);
-        return 1;
-    }
+    // Where no window can be shown, the program ends here, before it makes anything.
+    application.NoDisplayMessage = NoDisplayMessage();
     application.Initialize();
     SetProgramIcon();
     application.SetTitle("Orvalis");
+    try {
+        DataFolder = ChooseDataFolder(command.Folder, GetLocalAppDataFolder(), ProgramFolder);
+        PrepareDataFolder(ProgramFolder, DataFolder, !command.Folder.empty());
+    } catch (const core::Exception& error) {
+        // Start-up ends with the error's message.
+        application.ShowException(error);
+        return 1;
+    }
     CreateForms();
     application.Run();
     return 0;

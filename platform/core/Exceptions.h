@@ -45,13 +45,27 @@ KONVERZE_EXCEPTION(EWriteError, EStreamError);
 KONVERZE_EXCEPTION(EFileStreamError, EStreamError);
 KONVERZE_EXCEPTION(EFOpenError, EFileStreamError);
 KONVERZE_EXCEPTION(EFCreateError, EFileStreamError);
-KONVERZE_EXCEPTION(EIniFileException, Exception);
 KONVERZE_EXCEPTION(EOSError, Exception);
 
-// An input/output failure with the error number of the operating system.
+// An input/output failure with the error number of the operating system and
+// the file or folder it concerns (empty when none was named).
 class EInOutError : public Exception {
 public:
-    EInOutError(std::string message, int errorCode)
+    EInOutError(std::string message, int errorCode, std::string fileName = {})
+        : Exception(std::move(message)), errorCode_(errorCode), fileName_(std::move(fileName)) {}
+    int ErrorCode() const noexcept { return errorCode_; }
+    const std::string& FileName() const noexcept { return fileName_; }
+
+private:
+    int errorCode_;
+    std::string fileName_;
+};
+
+// A settings file that cannot be read or written; the error number of the
+// operating system when the file system refused (0 otherwise).
+class EIniFileException : public Exception {
+public:
+    explicit EIniFileException(std::string message, int errorCode = 0)
         : Exception(std::move(message)), errorCode_(errorCode) {}
     int ErrorCode() const noexcept { return errorCode_; }
 

@@ -4,7 +4,9 @@
 #include "platform/core/ReplacingFileStream.h"
 #include "platform/core/Streams.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -28,7 +30,7 @@ std::string WithoutTrailingDelimiters(const std::string& path)
 
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& name, int error)
 {
-    throw EInOutError(what + " \"" + name + "\". " + std::strerror(error), error);
+    throw EInOutError(what + " \"" + name + "\". " + std::strerror(error), error, name);
 }
 
 } // namespace
@@ -95,6 +97,78 @@ bool CopyFile(const std::string& from, const std::string& to, bool failIfExists)
         return false;
     const auto options = failIfExists ? fs::copy_options::none : fs::copy_options::overwrite_existing;
     return fs::copy_file(from, to, options, ec) && !ec;
+}
+
+namespace {
+
+// Gives the complete copy its name unless that name is taken.
+int RenameIfFree(const std::string& from, const std::string& to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system that cannot refuse to replace: asked first.
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// Writes all of the source to the target; 0 or the error number.
+int CopyBytes(int source, int target)
+{
+    std::vector<char> buffer(1 << 16);
+    for (;;) {
+        const ssize_t read = ::read(source, buffer.data(), buffer.size());
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return errno;
+        if (read == 0)
+            return 0;
+        for (ssize_t done = 0; done < read;) {
+            const ssize_t written = ::write(target, buffer.data() + done, static_cast<std::size_t>(read - done));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written < 0)
+                return errno;
+            done += written;
+        }
+    }
+}
+
+} // namespace
+
+void CopyToNewFile(const std::string& from, const std::string& to)
+{
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (source < 0)
+        RaiseIo("Cannot read file", from, errno);
+    static std::atomic<unsigned> counter{0};
+    std::string temp;
+    int target = -1;
+    for (int attempt = 0; target < 0; ++attempt) {
+        temp = to + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+        target = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (target < 0 && (errno != EEXIST || attempt > 100)) {
+            const int error = errno;
+            ::close(source);
+            RaiseIo("Cannot create file", to, error);
+        }
+    }
+    int error = CopyBytes(source, target);
+    ::close(source);
+    if (error == 0 && ::fsync(target) != 0)
+        error = errno;
+    if (::close(target) != 0 && error == 0)
+        error = errno;
+    if (error == 0)
+        error = RenameIfFree(temp, to);
+    if (error != 0) {
+        ::unlink(temp.c_str());
+        RaiseIo("Cannot copy to file", to, error);
+    }
 }
 
 bool DeleteFile(const std::string& fileName)

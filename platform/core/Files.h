@@ -29,13 +29,22 @@ void ForceDirectoriesOrRaise(const std::string& dir);
 // Copies content and permissions. With failIfExists an existing target is left
 // alone and the result is false; without it the target is overwritten.
 bool CopyFile(const std::string& from, const std::string& to, bool failIfExists);
+// Copies into a file that does not exist yet, so that the target is either
+// missing or complete: the bytes are written under a temporary name in the
+// target's folder, made durable, and only then given the target's name, which
+// is never taken from a file that exists (not even one made meanwhile). A
+// failure removes the temporary file and raises EInOutError with the system's
+// error number (EEXIST when the target exists) naming the file concerned. The
+// new file gets the usual permissions (0666 less the umask).
+void CopyToNewFile(const std::string& from, const std::string& to);
 // False for a missing file and for a folder.
 bool DeleteFile(const std::string& fileName);
 // False when the new name exists already or the rename fails.
 bool RenameFile(const std::string& oldName, const std::string& newName);
 // Writes the whole file through a temporary file in the same folder that then
 // replaces it, so a failure leaves the old file as it was. An existing file
-// keeps its permissions; a new one gets the usual ones (0666 less the umask).
+// keeps its permissions; a new one gets the usual ones (0666 less the umask),
+// but one in the temporary folder is the user's alone (ReplacingFileStream.h).
 // Raises EInOutError naming the file.
 void WriteFileReplacing(const std::string& fileName, std::string_view bytes);
 

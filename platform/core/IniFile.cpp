@@ -147,7 +147,8 @@ void Save(const std::string& fileName, const IniText& text)
     try {
         WriteFileReplacing(fileName, text.Join());
     } catch (const EInOutError& e) {
-        throw EIniFileException("Unable to write to \"" + fileName + "\". " + std::strerror(e.ErrorCode()));
+        throw EIniFileException("Unable to write to \"" + fileName + "\". " + std::strerror(e.ErrorCode()),
+                                e.ErrorCode());
     }
 }
 

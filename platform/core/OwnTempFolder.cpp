@@ -18,7 +18,7 @@ namespace {
 
 [[noreturn]] void RaiseIo(const std::string& what, const std::string& name, int error)
 {
-    throw EInOutError(what + " \"" + name + "\". " + std::strerror(error), error);
+    throw EInOutError(what + " \"" + name + "\". " + std::strerror(error), error, name);
 }
 
 // A folder of the effective user, reached without following a link.

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <pwd.h>
 #include <sstream>
 #include <unistd.h>
 #include <vector>
@@ -259,6 +260,23 @@ struct TRegistry::Hive {
     Node* Find(const std::string& path, bool create) { return Find(SplitPath(path), create); }
 };
 
+namespace {
+
+// The home folder the account database gives the effective user, when it exists.
+std::string AccountHome()
+{
+    std::vector<char> buffer(16384);
+    passwd entry {};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || found == nullptr ||
+        found->pw_dir == nullptr || *found->pw_dir != '/')
+        return {};
+    std::error_code error;
+    return std::filesystem::is_directory(found->pw_dir, error) ? found->pw_dir : std::string();
+}
+
+} // namespace
+
 std::string RegistryFolder()
 {
     std::string base;
@@ -266,8 +284,10 @@ std::string RegistryFolder()
         base = config;
     else if (const char* home = std::getenv("HOME"); home && *home)
         base = std::string(home) + "/.config";
+    else if (const std::string account = AccountHome(); !account.empty())
+        base = account + "/.config";
     else
-        base = "/tmp";
+        return {};
     if (base.back() != '/')
         base += '/';
     return base + "konverze/registry/";
@@ -278,7 +298,10 @@ std::string RegistryHiveFile(HKEY root)
     const char* name = HiveName(root);
     if (!name)
         throw ERegistryException("Neznámý kořenový klíč registru");
-    return RegistryFolder() + name + ".reg";
+    const std::string folder = RegistryFolder();
+    if (folder.empty())
+        throw ERegistryException("Registr nemá kde být uložen: uživatel nemá domovskou složku.");
+    return folder + name + ".reg";
 }
 
 TRegistry::TRegistry() = default;

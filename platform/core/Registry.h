@@ -2,7 +2,9 @@
 // The registry of the platform as a per-user store of keys and values.
 //
 // Each root key (hive) is one text file in "$XDG_CONFIG_HOME/konverze/registry/"
-// (default "~/.config/konverze/registry/"), named after the hive, e.g.
+// (default "~/.config/konverze/registry/"; without HOME, the home folder the
+// account database names; without one, the registry cannot be used and every
+// operation raises ERegistryException), named after the hive, e.g.
 // "HKEY_CURRENT_USER.reg". Keys form a tree addressed by paths with "\" between
 // the names; key and value names are compared without regard to ASCII letter
 // case and keep the case they were created with. Values are texts or 32-bit
@@ -35,7 +37,7 @@ public:
 
 enum class TRegDataType { rdUnknown, rdString, rdInteger };
 
-// The folder that holds the hive files, ending with "/".
+// The folder that holds the hive files, ending with "/"; empty when the user has no home folder.
 std::string RegistryFolder();
 // The file that holds the hive, e.g. ".../HKEY_CURRENT_USER.reg"; raises for an unknown root.
 std::string RegistryHiveFile(HKEY root);

@@ -1,6 +1,7 @@
 #include "platform/core/ReplacingFileStream.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/Files.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,7 +17,18 @@ namespace {
 
 [[noreturn]] void RaiseIo(const std::string& name, int error)
 {
-    throw EInOutError("Cannot write file \"" + name + "\". " + std::strerror(error), error);
+    throw EInOutError("Cannot write file \"" + name + "\". " + std::strerror(error), error, name);
+}
+
+// On the original platform the temporary folder is the user's own; here it is
+// usually shared by every account, so a file written there is made readable
+// by its user alone.
+bool InTempFolder(const std::string& fileName)
+{
+    const std::string folder = ExtractFilePath(fileName);
+    struct stat in {}, temp {};
+    return ::stat(folder.empty() ? "." : folder.c_str(), &in) == 0 && ::stat(TempFolder().c_str(), &temp) == 0 &&
+           in.st_dev == temp.st_dev && in.st_ino == temp.st_ino;
 }
 
 } // namespace
@@ -35,14 +47,15 @@ int TFileReplacement::Create(const std::string& fileName)
         if (!ec)
             target_ = resolved.string();
     }
+    const bool privateFile = InTempFolder(target_);
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; fd_ < 0; ++attempt) {
         temp_ = target_ + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
-        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd_ = ::open(temp_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, privateFile ? 0600 : 0666);
         if (fd_ < 0 && (errno != EEXIST || attempt > 100))
             return errno;
     }
-    if (exists && ::fchmod(fd_, st.st_mode & 07777) != 0) {
+    if (exists && ::fchmod(fd_, st.st_mode & (privateFile ? 07700 : 07777)) != 0) {
         const int error = errno;
         Discard();
         return error;

@@ -2,8 +2,10 @@
 // Files written through a temporary file in the same folder that replaces the
 // file only once the writing is complete, so a failed save leaves the old file
 // as it was. An existing file keeps its permissions; a new one gets the usual
-// ones (0666 less the umask). A symbolic link keeps pointing to the file it
-// named, which is the one replaced.
+// ones (0666 less the umask). A file directly in the temporary folder
+// (TempFolder()), which other accounts share, is readable by its user alone
+// (0600; an existing one loses what it granted others). A symbolic link keeps
+// pointing to the file it named, which is the one replaced.
 
 #include "platform/core/Streams.h"
 

@@ -148,12 +148,15 @@ void TADOConnection::Open()
     const int flags = (mode_ == cmRead ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) | SQLITE_OPEN_NOMUTEX;
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
-    auto fail = [&](const std::string& message) {
+    auto fail = [&](const std::string& message, bool notADatabase) {
         sqlite3_close_v2(db);
+        if (notADatabase)
+            throw EADONotADatabase(message);
         throw EADOError(message);
     };
     if (rc != SQLITE_OK)
-        fail("Databázi '" + file + "' nelze otevřít. " + EngineErrorText(db, rc));
+        fail("Databázi '" + file + "' nelze otevřít. " + EngineErrorText(db, rc),
+             (rc & 0xff) == SQLITE_NOTADB || (rc & 0xff) == SQLITE_CORRUPT);
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, busyTimeout_);
     try {
@@ -166,7 +169,7 @@ void TADOConnection::Open()
             TStatement(db, "PRAGMA locking_mode = EXCLUSIVE").Run();
         TStatement(db, "SELECT count(*) FROM sqlite_master").Run();
     } catch (const EADOError& e) {
-        fail("Databázi '" + file + "' nelze otevřít. " + e.Message());
+        fail("Databázi '" + file + "' nelze otevřít. " + e.Message(), dynamic_cast<const EADONotADatabase*>(&e));
     }
     static std::uint64_t openings = 0;
     db_ = db;
@@ -245,6 +248,16 @@ std::string TADOConnection::TranslateSql(std::string_view sql)
         schemaVersion_ = schemaVersion;
     }
     return TranslateJetSql(sql, &nonTextColumns_);
+}
+
+void TADOConnection::GetTableNames(core::TStrings* list, bool systemTables)
+{
+    Open();
+    list->Clear();
+    TStatement tables(db_, std::string("SELECT name FROM sqlite_schema WHERE type = 'table'") +
+                               (systemTables ? "" : " AND substr(name, 1, 7) <> 'sqlite_'") + " ORDER BY name");
+    while (tables.Step())
+        list->Add(reinterpret_cast<const char*>(sqlite3_column_text(tables.Handle(), 0)));
 }
 
 void TADOConnection::AddDataSet(TADOQuery* dataSet) { dataSets_.push_back(dataSet); }

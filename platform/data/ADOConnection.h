@@ -5,13 +5,15 @@
 // without regard to letter case, values optionally in quotes). The provider
 // "Microsoft.Jet.OLEDB.4.0" opens the file named by "Data Source" with
 // SQLite; any other provider is an error naming it. The file must exist: the
-// connection never creates a database in its place.
+// connection never creates a database in its place. A file that is no
+// database, or a damaged one, raises EADONotADatabase.
 //
 // Several connections, in this process or others, may have the file open at
 // once (share deny-none); a connection that finds the database busy waits up
 // to BusyTimeout milliseconds before it reports the error.
 
 #include "platform/core/Component.h"
+#include "platform/core/StringList.h"
 #include "platform/data/JetSql.h"
 
 #include <cstdint>
@@ -65,6 +67,8 @@ public:
 
     // Runs SQL that returns no rows; the number of rows it changed.
     int Execute(const std::string& sql);
+    // The names of the database's tables, sorted; the engine's own only with systemTables.
+    void GetTableNames(core::TStrings* list, bool systemTables = false);
     // The SQL SQLite runs for the program's Jet SQL on this open database.
     std::string TranslateSql(std::string_view sql);
 

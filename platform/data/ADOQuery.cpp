@@ -5,6 +5,7 @@
 #include "platform/data/ADOConnection.h"
 #include "platform/core/FormatSettings.h"
 #include "platform/data/DataError.h"
+#include "platform/data/EngineError.h"
 #include "platform/data/JetSql.h"
 #include "platform/data/Statement.h"
 
@@ -773,6 +774,30 @@ void TADOQuery::ReadBack(std::int64_t rowId)
     }
 }
 
+std::vector<StoredValue> TADOQuery::StoredAsRead(int position, std::int64_t rowId, const std::vector<int>& fields)
+{
+    std::string list;
+    for (int k : fields)
+        list += (list.empty() ? "" : ", ") + QuoteName(bindings_[static_cast<std::size_t>(k)].tableColumn);
+    TStatement read(Database(), "SELECT " + list + " FROM " + QuoteName(updateTable_) + " WHERE rowid = ?");
+    read.Bind(1, Variant(rowId));
+    if (!read.Step())
+        throw EADOError(kRowLost);
+    std::vector<StoredValue> stored;
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        // Read as the cursor read it, and compared with what it read then.
+        const TVarType type = Fields()->Fields(fields[i])->ValueType();
+        VariantSink sink{type, Variant()};
+        ReadColumn(read.Handle(), static_cast<int>(i), type, sink);
+        if (!(sink.value == Records().Get(position, fields[i], type)))
+            throw EADOError(kRowLost);
+        stored.push_back(StoredValue(sqlite3_value_dup(sqlite3_column_value(read.Handle(), static_cast<int>(i)))));
+        if (stored.back() == nullptr)
+            throw EADOError(EngineErrorText(nullptr, SQLITE_NOMEM));
+    }
+    return stored;
+}
+
 void TADOQuery::WriteRecord(int position, bool inserting)
 {
     CheckTextLengths();
@@ -806,13 +831,22 @@ void TADOQuery::WriteRecord(int position, bool inserting)
         if (changed.empty())
             return;
         rowId = LocateRow(position);
-        std::string sets;
+        const std::vector<StoredValue> stored = StoredAsRead(position, rowId, changed);
+        std::string sets, matches;
+        for (int k : changed) {
+            const std::string column = QuoteName(bindings_[static_cast<std::size_t>(k)].tableColumn);
+            sets += (sets.empty() ? "" : ", ") + column + " = ?";
+            matches += " AND " + column + " IS ?";
+        }
+        TStatement update(db, "UPDATE " + table + " SET " + sets + " WHERE rowid = ?" + matches);
+        int parameter = 0;
         for (int k : changed)
-            sets += (sets.empty() ? "" : ", ") + QuoteName(bindings_[static_cast<std::size_t>(k)].tableColumn) + " = ?";
-        TStatement update(db, "UPDATE " + table + " SET " + sets + " WHERE rowid = ?");
-        for (std::size_t i = 0; i < changed.size(); ++i)
-            update.Bind(static_cast<int>(i + 1), BufferValue(changed[i]));
-        update.Bind(static_cast<int>(changed.size() + 1), Variant(rowId));
+            update.Bind(++parameter, BufferValue(k));
+        update.Bind(++parameter, Variant(rowId));
+        // The values as they are stored, so that a change made since they were
+        // compared leaves no row to update either.
+        for (const StoredValue& value : stored)
+            update.BindStored(++parameter, value.get());
         update.Run();
         if (sqlite3_changes(db) == 0)
             throw EADOError(kRowLost);

@@ -20,7 +20,11 @@
 // Records inserted, edited or
 // deleted in the query are written to the table the result's columns come
 // from (the FROM table), the row found by its key ID (the table's integer
-// primary key) or, for a table without one, by the values read. Columns the
+// primary key) or, for a table without one, by the values read. A record is
+// saved only while its row still holds, in every column the save writes, the
+// value read from it (Null included): a row another program changed there
+// since, or deleted, is refused with a message saying so, and the record
+// stays in its editing state with the values typed. Columns the
 // query computes (such as a sub-select "as pocet_rok") are never written, and
 // after an insert the new key is in its field. Post refuses a text longer
 // than its column's declared size (VARCHAR(255): 255 characters) and leaves
@@ -37,11 +41,13 @@
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_value;
 
 namespace data {
 
 class TADOConnection;
 class TStatement;
+struct TStoredValueFree;
 
 // All cursors here are static; the type is kept for the callers' settings.
 enum TCursorType { ctUnspecified, ctOpenForwardOnly, ctKeyset, ctDynamic, ctStatic };
@@ -128,6 +134,10 @@ private:
     // The database's row number of the record at position, found by key or by the values read.
     std::int64_t LocateRow(int position);
     void ReadBack(std::int64_t rowId);
+    // The stored values of the fields' columns in the row, each checked to be
+    // what the record at position read; raises the lost-row error otherwise.
+    std::vector<std::unique_ptr<sqlite3_value, TStoredValueFree>> StoredAsRead(int position, std::int64_t rowId,
+                                                                             const std::vector<int>& fields);
 
     TADOConnection* connection_ = nullptr;
     core::TStringList sql_;

@@ -23,6 +23,12 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// The file is no database the engine can read, or a damaged one.
+class EADONotADatabase : public EADOError {
+public:
+    using EADOError::EADOError;
+};
+
 // Raises EDatabaseError with the message, prefixed by "<Name>: " when the
 // component has a name.
 [[noreturn]] void DatabaseError(const std::string& message, const core::TComponent* component = nullptr);

@@ -12,7 +12,7 @@ TStatement::TStatement(sqlite3* db, std::string_view sql) : db_(db)
     if (rc != SQLITE_OK) {
         sqlite3_finalize(stmt_);
         stmt_ = nullptr;
-        throw EADOError(EngineErrorText(db_, rc));
+        Fail(rc);
     }
     if (stmt_ == nullptr) // nothing but blanks
         throw EADOError("Příkaz SQL je prázdný.");
@@ -36,7 +36,13 @@ TStatement& TStatement::operator=(TStatement&& other) noexcept
     return *this;
 }
 
-void TStatement::Fail(int resultCode) const { throw EADOError(EngineErrorText(db_, resultCode)); }
+void TStatement::Fail(int resultCode) const
+{
+    const int primary = resultCode & 0xff;
+    if (primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        throw EADONotADatabase(EngineErrorText(db_, resultCode));
+    throw EADOError(EngineErrorText(db_, resultCode));
+}
 
 void TStatement::Bind(int index, const Variant& value)
 {
@@ -54,6 +60,12 @@ void TStatement::Bind(int index, const Variant& value)
     }
     }
     if (rc != SQLITE_OK)
+        Fail(rc);
+}
+
+void TStatement::BindStored(int index, const sqlite3_value* value)
+{
+    if (const int rc = sqlite3_bind_value(stmt_, index, value); rc != SQLITE_OK)
         Fail(rc);
 }
 

@@ -7,10 +7,17 @@
 
 #include <sqlite3.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace data {
+
+// A value copied out of a result row, as the database stores it.
+struct TStoredValueFree {
+    void operator()(sqlite3_value* value) const noexcept { sqlite3_value_free(value); }
+};
+using StoredValue = std::unique_ptr<sqlite3_value, TStoredValueFree>;
 
 class TStatement {
 public:
@@ -24,6 +31,8 @@ public:
     explicit operator bool() const noexcept { return stmt_ != nullptr; }
     // Binds parameter index (from 1).
     void Bind(int index, const Variant& value);
+    // Binds a value as the database stores it.
+    void BindStored(int index, const sqlite3_value* value);
     // True while a row is available; false when done.
     bool Step();
     // Runs a statement that returns no rows.

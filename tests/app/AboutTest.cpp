@@ -2,6 +2,7 @@
 #include "RegisterFixture.h"
 
 #include "app/BuildSettings.h"
+#include "app/ExportForm.h"
 #include "app/Folders.h"
 #include "app/UpdateCheck.h"
 #include "platform/core/Files.h"
@@ -214,8 +215,17 @@ TEST_F(About, ASettingThatCannotBeWrittenIsReportedAndTheFormStillCloses)
     std::filesystem::create_directory(folder_ + "nastaveni.ini");
     dialogs_.AnswerButton(ui::IDOK);
     EXPECT_NO_THROW(CloseForm());
-    ASSERT_EQ(dialogs_.Questions().size(), 1u) << dialogs_.Describe();
-    EXPECT_NE(dialogs_.Questions()[0].Text.find("nastaveni.ini"), std::string::npos) << dialogs_.Describe();
+    const std::string message = "Nastavení nelze uložit do souboru „" + folder_ +
+                                "nastaveni.ini“: na tom místě je složka. Změna platí jen do ukončení programu; aby se "
+                                "uložila, zajistěte, že do datové složky lze zapisovat.";
+    EXPECT_EQ(Messages(), std::vector<std::string>{message});
+    // The export form's recipient likewise.
+    try {
+        app::Export_Form->Button4Click(nullptr);
+        ADD_FAILURE() << "stored";
+    } catch (const core::Exception& e) {
+        EXPECT_EQ(e.Message(), message);
+    }
 }
 
 TEST_F(About, TheVersionLabelShowsTheVersionFilesFirstLine)

@@ -144,9 +144,20 @@ TEST_F(CsvExport, TheDefaultTargetFollowsThePeriodAChosenOneStays)
     Export()->Button5Click(nullptr);
     ASSERT_EQ(Export()->Edit1->Text(), may);
     const std::optional<std::string> mayBytes = FileBytes(may);
+    // The temporary folder is shared by every account: the register's rows
+    // there are the user's alone, also in a file an earlier version left readable.
+    const auto permissions = [](const std::string& file) {
+        return std::filesystem::status(file).permissions() & std::filesystem::perms::mask;
+    };
+    const auto ownerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+    EXPECT_EQ(permissions(may), ownerOnly);
+    std::ofstream(june) << "from before";
+    std::filesystem::permissions(june, std::filesystem::perms::group_read | std::filesystem::perms::others_read,
+                                 std::filesystem::perm_options::add);
     SetPeriod(core::EncodeDate(2010, 6, 1), core::EncodeDate(2010, 6, 30));
     Export()->Button5Click(nullptr);
     EXPECT_EQ(Export()->Edit1->Text(), june);
+    EXPECT_EQ(permissions(june), ownerOnly);
     EXPECT_EQ(FileBytes(may), mayBytes) << "the earlier period's file is not overwritten";
 
     // Chosen in the dialog, even under the default's own name, or typed: kept.

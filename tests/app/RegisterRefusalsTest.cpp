@@ -205,6 +205,60 @@ TEST_F(Refusals, ALockedDatabaseIsToldInCzechAndTheRowWaitsToBeSavedAgain)
     EXPECT_EQ(Messages().size(), 1u) << dialogs_.Describe();
 }
 
+TEST_F(Refusals, ASaveNeverOverwritesWhatAnotherProgramChangedInTheRowSinceItWasRead)
+{
+    const char* const lost = "Řádek nelze v databázi najít: jiný uživatel nebo program ho mezitím změnil nebo smazal.";
+    // While row 2/2010 is edited here (a new designation and both dates set
+    // by "teď"), another program writes the register.
+    const struct {
+        const char* other;
+        bool saved;
+        const char* designation; // in the database afterwards
+    } cases[]{
+        {"SELECT 1", true, "Smlouva darovací"},
+        {"UPDATE konverze SET oznaceni_vstupu = 'Kupní smlouva' WHERE poradove_cislo = '2/2010'", false,
+         "Kupní smlouva"},
+        {"UPDATE konverze SET datum_konverze = datum_konverze + 1e-9 WHERE poradove_cislo = '2/2010'", false,
+         "Smlouva kupní"},
+        {"UPDATE konverze SET datum_sepsani_vstupu = 40311.5 WHERE poradove_cislo = '2/2010'", false,
+         "Smlouva kupní"},
+        // The certifying person, which every save writes.
+        {"UPDATE konverze SET overujici_osoba = 'Mgr. Petr Malý' WHERE poradove_cislo = '2/2010'", false,
+         "Smlouva kupní"},
+        // Written again as it was, another row, a column this save leaves alone.
+        {"UPDATE konverze SET oznaceni_vstupu = 'Smlouva kupní', datum_konverze = datum_konverze + 0", true,
+         "Smlouva darovací"},
+        {"UPDATE konverze SET oznaceni_vstupu = 'Jiné' WHERE poradove_cislo = '3/2010'", true, "Smlouva darovací"},
+        {"UPDATE konverze SET cislo_dokladu = 'D-77' WHERE poradove_cislo = '2/2010'", true, "Smlouva darovací"},
+    };
+    OtherWriter other(folder_ + "konverze.mdb");
+    for (const auto& c : cases) {
+        other.Run("DELETE FROM konverze WHERE poradove_cislo = '2/2010'");
+        AddRow("2/2010", "Smlouva kupní", core::EncodeDateTime(2010, 5, 13, 0, 0, 0, 0));
+        dialogs_.Clear();
+        GoTo("2/2010");
+        ClickNavigator(ui::nbEdit);
+        Form()->Oznaceni_vstupu_DBEdit->SetText("Smlouva darovací");
+        Form()->Button3->Click();
+        Form()->Button2->Click();
+        other.Run(c.other);
+        ClickNavigator(ui::nbPost);
+        EXPECT_EQ(Stored("2/2010", "oznaceni_vstupu"), c.designation) << c.other;
+        if (c.saved) {
+            EXPECT_TRUE(Messages().empty()) << c.other << dialogs_.Describe();
+            EXPECT_EQ(Register()->State(), data::dsBrowse) << c.other;
+            EXPECT_EQ(Stored("2/2010", "overujici_osoba"), "JUDr. Jana Nováková") << c.other;
+            continue;
+        }
+        EXPECT_EQ(Messages(), std::vector<std::string>{lost}) << c.other;
+        // What was typed waits in the edits to be saved again or given up.
+        EXPECT_EQ(Register()->State(), data::dsEdit) << c.other;
+        EXPECT_EQ(Form()->Oznaceni_vstupu_DBEdit->Text(), "Smlouva darovací") << c.other;
+        ClickNavigator(ui::nbCancel);
+    }
+    EXPECT_EQ(Stored("2/2010", "cislo_dokladu"), "D-77");
+}
+
 TEST_F(Refusals, ADatabaseThatCannotBeWrittenIsToldInCzech)
 {
     app::DM->ADOConnection->Execute("PRAGMA query_only = ON");

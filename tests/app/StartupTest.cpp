@@ -1,6 +1,8 @@
 #include "RegisterFixture.h"
 
+#include "app/CommandLine.h"
 #include "app/ExportForm.h"
+#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/LibraryModules.h"
 #include "app/Startup.h"
@@ -17,7 +19,12 @@
 #include <gtest/gtest.h>
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -52,13 +59,79 @@ protected:
 
 } // namespace
 
-TEST_F(Folders, TheArgumentIsTakenVerbatimElseThePerUserFolderElseTheProgramFolder)
+TEST_F(Folders, TheArgumentIsTheFolderElseThePerUserFolderElseTheProgramFolder)
 {
     EXPECT_EQ(app::ChooseDataFolder("/data/Evidence/", "/home/jan/.local/share/", "/opt/k/"), "/data/Evidence/");
-    // No "/" is added: files are then looked up as /data/Evidencekonverze.mdb.
-    EXPECT_EQ(app::ChooseDataFolder("/data/Evidence", "/home/jan/.local/share/", "/opt/k/"), "/data/Evidence");
+    EXPECT_EQ(app::ChooseDataFolder("/data/Evidence", "/home/jan/.local/share/", "/opt/k/"), "/data/Evidence/");
+    EXPECT_EQ(app::ChooseDataFolder("Evidence; 2026", "/home/jan/.local/share/", "/opt/k/"), "Evidence; 2026/");
     EXPECT_EQ(app::ChooseDataFolder("", "/home/jan/.local/share/", "/opt/k/"), "/home/jan/.local/share/Orvalis/");
     EXPECT_EQ(app::ChooseDataFolder("", "", "/opt/k/"), "/opt/k/");
+}
+
+TEST(CommandLine, AnswersHelpAndVersionRefusesOtherOptionsAndTakesOneFolder)
+{
+    const std::string usage = "Použití: konverze [DATOVÁ_SLOŽKA]\n";
+    const struct {
+        std::vector<std::string> arguments;
+        app::TCommandAction action;
+        std::string start; // of the text printed
+        std::string folder;
+    } cases[]{
+        {{}, app::TCommandAction::Run, "", ""},
+        {{"/data/Evidence; 2026"}, app::TCommandAction::Run, "", "/data/Evidence; 2026"},
+        {{"./-evidence/"}, app::TCommandAction::Run, "", "./-evidence/"},
+        {{"--help"}, app::TCommandAction::Help, usage, ""},
+        {{"-h"}, app::TCommandAction::Help, usage, ""},
+        {{"/data/", "--help"}, app::TCommandAction::Help, usage, ""},
+        {{"--version"}, app::TCommandAction::Version, std::string("konverze ") + KONVERZE_VERSION + "\n", ""},
+        {{"-x"},
+         app::TCommandAction::Refuse,
+         "konverze: neznámý přepínač „-x“. Nápovědu vypíše: konverze --help\nDatovou složku, jejíž název začíná "
+         "„-“, zadejte s cestou: ./-x/\n",
+         ""},
+        {{"-"}, app::TCommandAction::Refuse, "konverze: neznámý přepínač „-“.", ""},
+        {{"Moje", "evidence"}, app::TCommandAction::Refuse,
+         "konverze: zadejte nejvýše jednu datovou složku; název s mezerou dejte do uvozovek, například: "
+         "konverze \"Moje evidence\"\n",
+         ""},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        const app::TCommandLine command = app::ReadCommandLine(c.arguments, "/home/jan/.local/share/Orvalis/");
+        EXPECT_EQ(command.Action, c.action) << shown;
+        EXPECT_EQ(command.Text.substr(0, c.start.size()), c.start) << shown;
+        EXPECT_EQ(command.Folder, c.folder) << shown;
+    }
+    EXPECT_NE(app::ReadCommandLine({"-h"}, "/home/jan/.local/share/Orvalis/")
+                  .Text.find("Bez ní: /home/jan/.local/share/Orvalis/\n"),
+              std::string::npos);
+}
+
+TEST(ConnectionString, NamesAnyDatabaseFileWhateverItsFolderHolds)
+{
+    for (const std::string file :
+         {"/data/Evidence; 2026/konverze.mdb", "/data/\"A\"; 'B'/konverze.mdb", " /data/'A';/konverze.mdb"}) {
+        const std::string text = app::TDM::ConnectionStringFor(file);
+        const auto pairs = data::TADOConnection::ParseConnectionString(text);
+        ASSERT_EQ(pairs.size(), 3u) << text;
+        EXPECT_EQ(pairs[0], (std::pair<std::string, std::string>("Provider", "Microsoft.Jet.OLEDB.4.0"))) << text;
+        EXPECT_EQ(pairs[2], (std::pair<std::string, std::string>("Data Source", file))) << text;
+    }
+    // A plain name stays as the connection string always wrote it.
+    EXPECT_EQ(app::TDM::ConnectionStringFor("/data/Evidence/konverze.mdb"),
+              "Provider=Microsoft.Jet.OLEDB.4.0;User ID=Admin;Data Source=/data/Evidence/konverze.mdb");
+
+    // A data folder whose name holds ";" opens its register.
+    const std::string root = MakeTempFolder();
+    app::DataFolder = root + "Evidence; \"2026\"/";
+    app::PrepareDataFolder(core::ExecutableFolder(), app::DataFolder, true);
+    ui::TScriptedDialogs dialogs;
+    app::CreateForms();
+    EXPECT_TRUE(dialogs.Questions().empty()) << dialogs.Describe();
+    EXPECT_TRUE(app::DM->Konverze_ADOQuery->Active());
+    EXPECT_EQ(app::DM->ADOConnection->DataSource(), app::DataFolder + "konverze.mdb");
+    RegisterFixture::FreeForms();
+    RemoveFolder(root);
 }
 
 TEST_F(Folders, ThePerUserFolderFollowsTheEnvironment)
@@ -96,19 +169,79 @@ TEST_F(Folders, TheSameFolderNeverCopies)
     EXPECT_EQ(Read(program_ + "konverze.mdb"), "shipped");
 }
 
-TEST_F(Folders, AFolderWithoutTrailingSlashGetsPrefixedFileNames)
+TEST_F(Folders, AFolderWithoutTrailingSlashIsThatFolder)
 {
-    const std::string data = root_ + "Evidence";
+    const std::string data = app::ChooseDataFolder(root_ + "Evidence", "", program_);
     app::PrepareDataFolder(program_, data, true);
-    EXPECT_TRUE(core::DirectoryExists(data));
-    EXPECT_EQ(Read(root_ + "Evidencekonverze.mdb"), "shipped");
+    EXPECT_EQ(Read(root_ + "Evidence/konverze.mdb"), "shipped");
+    EXPECT_FALSE(core::FileExists(root_ + "Evidencekonverze.mdb"));
 }
 
-TEST_F(Folders, AnArgumentFolderIsMadeOneLevelDeepAndAFailureRaises)
+TEST_F(Folders, AFolderThatCannotBeMadeIsToldInCzechWithWhatToDo)
 {
-    app::PrepareDataFolder(program_, root_ + "one/", true);
-    EXPECT_TRUE(core::DirectoryExists(root_ + "one/"));
-    EXPECT_THROW(app::PrepareDataFolder(program_, root_ + "missing/parent/", true), core::EInOutError);
+    core::WriteFileBytes(root_ + "soubor", "not a folder");
+    const struct {
+        std::string folder;
+        bool fromArgument;
+        std::string message;
+    } cases[]{
+        {root_ + "chybi/Evidence/", true,
+         "Datovou složku „" + root_ + "chybi/Evidence/“ nelze vytvořit: složka „" + root_ +
+             "chybi/“, ve které má být, neexistuje. Vytvořte ji, nebo programu zadejte jinou datovou složku."},
+        {root_ + "soubor/", true,
+         "Datovou složku „" + root_ + "soubor/“ nelze vytvořit: „" + root_ +
+             "soubor“ je soubor, ne složka. Zadejte programu jinou datovou složku."},
+        {root_ + "soubor/share/Orvalis/", false,
+         "Datovou složku „" + root_ + "soubor/share/Orvalis/“ nelze vytvořit: „" + root_ +
+             "soubor/share“ je soubor, ne složka. Zadejte programu jinou datovou složku."},
+    };
+    for (const auto& c : cases) {
+        try {
+            app::PrepareDataFolder(program_, c.folder, c.fromArgument);
+            ADD_FAILURE() << c.folder;
+        } catch (const core::EInOutError& e) {
+            EXPECT_EQ(e.Message(), c.message);
+        }
+    }
+    EXPECT_FALSE(core::DirectoryExists(root_ + "chybi"));
+}
+
+TEST_F(Folders, ACopyCutShortLeavesNoRegisterAndTheNextStartCopiesIt)
+{
+    // The disk fills up after the first 16 KiB of a larger register.
+    const std::string shipped(100 * 1024, 'k');
+    core::WriteFileBytes(program_ + "konverze.mdb", shipped);
+    const std::string data = root_ + "data/";
+    rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto savedSignal = signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
+    try {
+        app::PrepareDataFolder(program_, data, true);
+    } catch (const core::EInOutError& e) {
+        message = e.Message();
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, savedSignal);
+    EXPECT_EQ(message, "Do datové složky „" + data +
+                           "“ nelze zkopírovat prázdnou evidenci: soubor je příliš velký. Spusťte program znovu; "
+                           "nepomůže-li to, zadejte mu jinou datovou složku.");
+    EXPECT_TRUE(std::filesystem::is_empty(data)) << "neither the register nor a piece of it";
+    app::PrepareDataFolder(program_, data, true);
+    EXPECT_EQ(Read(data + "konverze.mdb"), shipped);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(FileMessages, SayWhatWentWrongAndWhatToDo)
+{
+    EXPECT_EQ(app::RegisterNotCopiedMessage("/home/jan/.local/share/Orvalis/", "/usr/lib/konverze/konverze.mdb", false,
+                                            ENOSPC),
+              "Do datové složky „/home/jan/.local/share/Orvalis/“ nelze zkopírovat prázdnou evidenci: na disku není "
+              "dost místa. Uvolněte na disku místo a spusťte program znovu.");
+    EXPECT_EQ(app::SystemErrorText(12345), "systém ohlásil chybu číslo 12345");
 }
 
 TEST_F(Folders, AMissingShippedDatabaseCopiesNothing)
@@ -349,23 +482,79 @@ TEST(StartUpOfTheWebEngine, TheSuperuserRunsItWithoutItsSandbox)
         unsetenv("QTWEBENGINE_DISABLE_SANDBOX");
 }
 
-TEST(StartUpWithoutDatabase, TheProvidersErrorIsShownAndTheProgramGoesOnWithClosedQueries)
+TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietly)
 {
-    ui::TScriptedDialogs dialogs;
     const std::string folder = MakeTempFolder();
-    app::DataFolder = folder;
-    app::CreateForms();
-    ASSERT_EQ(dialogs.Questions().size(), 1u) << dialogs.Describe();
-    EXPECT_EQ(dialogs.Questions()[0].Text, "Databázový soubor '" + folder + "konverze.mdb' nebyl nalezen.");
-    EXPECT_EQ(dialogs.Questions()[0].Caption, "Orvalis");
-    EXPECT_EQ(dialogs.Questions()[0].Flags, ui::MB_OK | ui::MB_ICONSTOP);
-    EXPECT_FALSE(app::DM->Konverze_ADOQuery->Active());
-    EXPECT_FALSE(app::DM->Uzivatel_ADOQuery->Active());
-    ASSERT_NE(app::Konverze_Form, nullptr);
-    EXPECT_EQ(app::Konverze_Form->DBGrid1->RowCount(), 0);
-    // The connection made no database in place of the missing one.
-    EXPECT_FALSE(core::FileExists(folder + "konverze.mdb"));
-    RegisterFixture::FreeForms();
+    const std::string savedProgramFolder = app::ProgramFolder;
+    const std::string file = folder + "data/konverze.mdb";
+    const std::string copyAgain = " Zavřete program, soubor přesuňte jinam nebo ho nahraďte zálohou evidence a "
+                                  "program spusťte znovu: chybí-li evidence, zkopíruje do datové složky novou, prázdnou.";
+    const struct {
+        const char* bytes;    // of the register's file; nullptr: no file
+        bool shipped;         // the program folder holds a register to copy
+        std::string message;
+    } cases[]{
+        {nullptr, false,
+         "Evidence „" + file + "“ nebyla nalezena a prázdnou evidenci nebylo odkud zkopírovat: „" + folder +
+             "program/konverze.mdb“ chybí. Nainstalujte program znovu, nebo na místo evidence zkopírujte její "
+             "zálohu."},
+        {"", true,
+         "Soubor „" + file + "“ není evidence programu Konverze (chybí v něm tabulka „konverze“)." + copyAgain},
+        {"Standard Jet DB, ne SQLite", true,
+         "Soubor „" + file + "“ není evidence programu Konverze, nebo je poškozen." + copyAgain},
+        {"users", true,
+         "Soubor „" + file + "“ není evidence programu Konverze (chybí v něm tabulka „uzivatel“)." + copyAgain},
+    };
+    for (const auto& c : cases) {
+        RemoveFolder(folder);
+        ASSERT_TRUE(core::ForceDirectories(folder + "data/"));
+        ASSERT_TRUE(core::ForceDirectories(folder + "program/"));
+        if (c.shipped)
+            core::CopyFile(ShippedDatabase(), folder + "program/konverze.mdb", false);
+        if (c.bytes != nullptr && std::string(c.bytes) == "users") {
+            sqlite3* db = nullptr;
+            sqlite3_open(file.c_str(), &db);
+            sqlite3_exec(db, "CREATE TABLE konverze (ID INTEGER PRIMARY KEY)", nullptr, nullptr, nullptr);
+            sqlite3_close(db);
+        } else if (c.bytes != nullptr) {
+            core::WriteFileBytes(file, c.bytes);
+        }
+        app::ProgramFolder = folder + "program/";
+        app::DataFolder = folder + "data/";
+        ui::TScriptedDialogs dialogs;
+        app::CreateForms();
+        ASSERT_EQ(dialogs.Questions().size(), 1u) << dialogs.Describe();
+        EXPECT_EQ(dialogs.Questions()[0].Text, c.message);
+        EXPECT_EQ(dialogs.Questions()[0].Caption, "Orvalis");
+        EXPECT_EQ(dialogs.Questions()[0].Flags, ui::MB_OK | ui::MB_ICONSTOP);
+        EXPECT_FALSE(app::DM->ADOConnection->Connected());
+        EXPECT_FALSE(app::DM->Konverze_ADOQuery->Active());
+        EXPECT_FALSE(app::DM->Uzivatel_ADOQuery->Active());
+        ASSERT_NE(app::Konverze_Form, nullptr);
+        EXPECT_EQ(app::Konverze_Form->DBGrid1->RowCount(), 0);
+        // What needs the register says again why it is not there; a search finds nothing silently.
+        for (ui::TButton* button : {app::Konverze_Form->Button3, app::Konverze_Form->Button6,
+                                    app::Konverze_Form->Button1, app::Export_Form->Button5}) {
+            try {
+                button->OnClick(button);
+                ADD_FAILURE() << button->Name();
+            } catch (const core::Exception& e) {
+                EXPECT_EQ(e.Message(), "Evidence není otevřená. " + c.message) << button->Name();
+            }
+        }
+        app::Konverze_Form->Hledani_Edit->SetText("smlouva");
+        // Closing asks nothing and says nothing.
+        bool canClose = false;
+        app::Konverze_Form->FormCloseQuery(nullptr, canClose);
+        ui::TCloseAction action = ui::TCloseAction::caHide;
+        app::Konverze_Form->FormClose(nullptr, action);
+        EXPECT_TRUE(canClose);
+        EXPECT_EQ(dialogs.Questions().size(), 1u) << dialogs.Describe();
+        // The connection made no database in place of the missing one.
+        EXPECT_EQ(core::FileExists(file), c.bytes != nullptr);
+        RegisterFixture::FreeForms();
+    }
+    app::ProgramFolder = savedProgramFolder;
     RemoveFolder(folder);
 }
 

@@ -122,16 +122,17 @@ protected:
     }
 
     // The installed launcher with the given arguments, in a session of a user
-    // whose home is a fresh folder: headless, and nothing of the test
-    // runner's own folders in its environment.
-    std::unique_ptr<RunningProgram> StartLauncher(const std::vector<std::string>& arguments)
+    // whose home is a fresh folder: headless (or without any display), and
+    // nothing of the test runner's own folders in its environment.
+    std::unique_ptr<RunningProgram> StartLauncher(const std::vector<std::string>& arguments, bool display = true)
     {
         fs::create_directories(Home());
         const fs::path runtime = root_.Path() / "runtime";
         fs::create_directories(runtime);
         fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-        std::vector<std::string> environment = {"HOME=" + Home().string(), "XDG_RUNTIME_DIR=" + runtime.string(),
-                                                "QT_QPA_PLATFORM=offscreen"};
+        std::vector<std::string> environment = {"HOME=" + Home().string(), "XDG_RUNTIME_DIR=" + runtime.string()};
+        if (display)
+            environment.push_back("QT_QPA_PLATFORM=offscreen");
         for (const char* name : {"PATH", "QTWEBENGINE_DISABLE_SANDBOX", "QTWEBENGINE_CHROMIUM_FLAGS", "ASAN_OPTIONS",
                                  "UBSAN_OPTIONS"})
             if (const char* value = std::getenv(name))
@@ -225,6 +226,38 @@ TEST_F(InstalledProgram, AFirstStartFromTheMenuCopiesTheShippedDatabaseAndLeaves
     program->Stop();
 
     EXPECT_EQ(StateOf(ProgramFolder()), before);
+}
+
+TEST_F(InstalledProgram, AnswersItsCommandLineAndAMissingDisplayInCzechAndWritesNothing)
+{
+    const std::string noDisplay = "konverze: program potřebuje grafické prostředí (X11 nebo Wayland), žádné ale "
+                                  "nenašel.\nSpusťte ho z pracovní plochy; bez ní, například na serveru, pod Xvfb: "
+                                  "xvfb-run -a konverze\n";
+    const fs::path folder = root_.Path() / "Evidence";
+    const struct {
+        std::vector<std::string> arguments;
+        bool display;
+        int status;
+        std::string output; // its start
+    } cases[]{
+        {{"--help"}, false, 0, "Použití: konverze [DATOVÁ_SLOŽKA]\n"},
+        {{"-h", folder.string()}, true, 0, "Použití: konverze [DATOVÁ_SLOŽKA]\n"},
+        {{"--version"}, false, 0, "konverze " KONVERZE_VERSION "\n"},
+        {{"--data", folder.string()}, true, 2, "konverze: neznámý přepínač „--data“."},
+        {{}, false, 1, noDisplay},
+        {{folder.string()}, false, 1, noDisplay},
+    };
+    for (const auto& c : cases) {
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        auto program = StartLauncher(c.arguments, c.display);
+        const auto deadline = std::chrono::steady_clock::now() + StartTimeout;
+        while (program->Running() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(program->Ended(), "ended with status " + std::to_string(c.status)) << shown << OutputText();
+        EXPECT_EQ(ReadBytes(Output()).substr(0, c.output.size()), c.output) << shown;
+        EXPECT_TRUE(fs::is_empty(Home())) << shown;
+        EXPECT_FALSE(fs::exists(folder)) << shown;
+    }
 }
 
 TEST_F(InstalledProgram, ADataFolderOnTheCommandLineKeepsTheRegisterItHolds)

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <utility>
 
@@ -191,6 +192,48 @@ TApplication::~TApplication()
         Application = nullptr;
 }
 
+namespace {
+
+// While the Qt application is made, what Qt says is held back: its fatal
+// message means it found no window system, and then the process ends with
+// the program's own words instead of Qt's abort and its advice.
+struct THeldQtMessages {
+    struct Message {
+        QtMsgType type;
+        std::string file, function, category;
+        int line;
+        QString text;
+    };
+    static inline std::vector<Message> held;
+    static inline std::string noDisplay;
+    static inline QtMessageHandler previous = nullptr;
+
+    static void Hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            std::fputs(noDisplay.c_str(), stderr);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+        held.push_back({type, context.file ? context.file : "", context.function ? context.function : "",
+                        context.category ? context.category : "", context.line, text});
+    }
+    static void Release()
+    {
+        qInstallMessageHandler(previous);
+        for (const Message& m : held) {
+            const QMessageLogContext context(m.file.c_str(), m.line, m.function.c_str(), m.category.c_str());
+            if (previous != nullptr)
+                previous(m.type, context, m.text);
+            else
+                std::fprintf(stderr, "%s\n", m.text.toLocal8Bit().constData());
+        }
+        held.clear();
+    }
+};
+
+} // namespace
+
 void TApplication::Initialize()
 {
     if (initialized_)
@@ -198,7 +241,13 @@ void TApplication::Initialize()
     initialized_ = true;
     hook_ = std::make_unique<TInputHook>(this);
     if (QApplication::instance() == nullptr) {
+        THeldQtMessages::noDisplay = NoDisplayMessage.empty()
+                                         ? std::filesystem::path(ExeName()).filename().string() +
+                                               ": program potřebuje grafické prostředí, žádné ale nenašel.\n"
+                                         : NoDisplayMessage;
+        THeldQtMessages::previous = qInstallMessageHandler(THeldQtMessages::Hold);
         ownApplication_ = std::make_unique<TQtApplication>(argc_, argv_);
+        THeldQtMessages::Release();
         TQtApplication::hook = hook_.get();
     } else {
         qApp->installEventFilter(hook_.get());

@@ -38,7 +38,11 @@ public:
     std::string ClassName() const override { return "TApplication"; }
 
     // Creates the Qt application (unless one exists) and hooks the message loop.
+    // Without a window system to show windows on (no display), the process
+    // ends there with exit status 1 after writing NoDisplayMessage to the
+    // standard error; what Qt said on the way is written only when it starts.
     void Initialize();
+    std::string NoDisplayMessage;
     bool Initialized() const { return initialized_; }
 
     const std::string& Title() const { return title_; }

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <sstream>
 
+#include <pwd.h>
+#include <unistd.h>
+
 using namespace core;
 
 namespace {
@@ -40,6 +43,22 @@ TEST_F(RegistryTest, HiveFilesLiveUnderTheConfigFolder)
     EXPECT_EQ(RegistryHiveFile(HKEY_CURRENT_USER), folder_ + "/konverze/registry/HKEY_CURRENT_USER.reg");
     EXPECT_EQ(RegistryHiveFile(HKEY_CLASSES_ROOT), folder_ + "/konverze/registry/HKEY_CLASSES_ROOT.reg");
     EXPECT_THROW(RegistryHiveFile(42), ERegistryException);
+
+    // Without the config variable the folder is under HOME; without HOME,
+    // under the account's own home folder, never in a folder others share.
+    const char* home = std::getenv("HOME");
+    const std::string savedHome = home != nullptr ? home : "";
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", folder_.c_str(), 1);
+    EXPECT_EQ(RegistryFolder(), folder_ + "/.config/konverze/registry/");
+    unsetenv("HOME");
+    const passwd* account = getpwuid(geteuid());
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(RegistryFolder(), std::string(account->pw_dir) + (std::string(account->pw_dir) == "/" ? "" : "/") +
+                                    ".config/konverze/registry/");
+    if (home != nullptr)
+        setenv("HOME", savedHome.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
 }
 
 TEST_F(RegistryTest, OpenKeyWithoutCreateFailsAndCreatesNothing)
