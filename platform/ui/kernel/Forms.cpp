@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
@@ -213,6 +214,30 @@ bool TCustomForm::PreviewKey(QEvent* event)
     return key == 0;
 }
 
+bool TCustomForm::PressDefaultButton(const QKeyEvent* press)
+{
+    // Enter that no control of the window took (an edit passes it on, a memo
+    // or a cell editor keeps it) presses the focused button, else the
+    // window's default button, as in a dialog.
+    const bool enter = (press->key() == Qt::Key_Return && press->modifiers() == Qt::NoModifier) ||
+                       (press->key() == Qt::Key_Enter && (press->modifiers() & ~Qt::KeypadModifier) == 0);
+    QWidget* window = Widget();
+    if (!enter || window == nullptr)
+        return false;
+    auto* button = qobject_cast<QPushButton*>(window->focusWidget());
+    if (button == nullptr) {
+        for (QPushButton* candidate : window->findChildren<QPushButton*>())
+            if (candidate->isDefault() && candidate->window() == window) {
+                button = candidate;
+                break;
+            }
+    }
+    if (button == nullptr || !button->isVisible() || !button->isEnabled())
+        return false;
+    button->click();
+    return true;
+}
+
 void TCustomForm::PlaceOnFirstShow()
 {
     if (placed_)
@@ -399,6 +424,8 @@ bool TCustomForm::WidgetEvent(QWidget* source, QEvent* event)
         case QEvent::KeyPress:
             // Without key preview the form hears the keys pressed in itself.
             if (!keyPreview_ && PreviewKey(event))
+                return true;
+            if (PressDefaultButton(static_cast<QKeyEvent*>(event)))
                 return true;
             break;
         case QEvent::WindowActivate:

@@ -15,6 +15,8 @@
 #include <memory>
 #include <utility>
 
+class QKeyEvent;
+
 namespace ui {
 
 enum class TPosition {
@@ -129,6 +131,7 @@ private:
     void PlaceOnFirstShow();
     // True when the key press was taken by OnKeyDown.
     bool PreviewKey(QEvent* event);
+    bool PressDefaultButton(const QKeyEvent* press);
 
     TPosition position_ = TPosition::poDesigned;
     TWindowState windowState_ = TWindowState::wsNormal;

@@ -124,3 +124,40 @@ TEST_F(ChoiceControls, EscapeClicksTheCancelButtonOnlyWhileItCanBeUsed)
     QTest::keyClick(edit->Widget(), Qt::Key_Escape);
     EXPECT_EQ(clicks, 1);
 }
+
+TEST_F(ChoiceControls, EnterClicksTheFocusedButtonElseTheDefaultOneWhereTheControlPassesItOn)
+{
+    auto* edit = Make<TEdit>();
+    auto* memo = Make<TMemo>();
+    auto* other = Make<TButton>();
+    auto* ok = Make<TButton>();
+    ok->SetDefault(true);
+    std::vector<std::string> clicks;
+    other->OnClick = [&](core::TObject*) { clicks.push_back("other"); };
+    ok->OnClick = [&](core::TObject*) { clicks.push_back("ok"); };
+    form->Show();
+    QApplication::setActiveWindow(form->Widget());
+    struct Row {
+        TWinControl* Focus;
+        Qt::Key Key;
+        Qt::KeyboardModifiers Modifiers;
+        bool OkEnabled;
+        std::vector<std::string> Clicks;
+    };
+    const Row rows[] = {
+        {edit, Qt::Key_Return, Qt::NoModifier, true, {"ok"}},
+        {edit, Qt::Key_Enter, Qt::KeypadModifier, true, {"ok"}},
+        {edit, Qt::Key_Return, Qt::ControlModifier, true, {}},
+        {other, Qt::Key_Return, Qt::NoModifier, true, {"other"}},
+        {memo, Qt::Key_Return, Qt::NoModifier, true, {}}, // a new line instead
+        {edit, Qt::Key_Return, Qt::NoModifier, false, {}},
+    };
+    for (const Row& row : rows) {
+        clicks.clear();
+        ok->SetEnabled(row.OkEnabled);
+        row.Focus->SetFocus();
+        QTest::keyClick(row.Focus->Widget(), row.Key, row.Modifiers);
+        EXPECT_EQ(clicks, row.Clicks) << row.Focus->ClassName() << " " << row.Key;
+    }
+    EXPECT_EQ(memo->Lines().Count(), 2);
+}
