@@ -46,6 +46,20 @@ enum : std::int32_t {
     CSC_NAVIGATEBACK = 2,
 };
 
+// The status OnNavigateError reports besides an HTTP status of 400 and above
+// (the page the server sent with it is shown): the codes of the original
+// control's URL monikers for a navigation that got no answer, and E_ABORT for
+// one the user gave up (declined to leave the page shown, or stopped the load
+// before the new page was there), the page shown staying as it was.
+inline constexpr std::int32_t INET_E_INVALID_URL = core::MakeHResult(0x800C0002u);
+inline constexpr std::int32_t INET_E_CANNOT_CONNECT = core::MakeHResult(0x800C0004u);
+inline constexpr std::int32_t INET_E_RESOURCE_NOT_FOUND = core::MakeHResult(0x800C0005u); // the name was not found
+inline constexpr std::int32_t INET_E_DOWNLOAD_FAILURE = core::MakeHResult(0x800C0008u);
+inline constexpr std::int32_t INET_E_CONNECTION_TIMEOUT = core::MakeHResult(0x800C000Bu);
+inline constexpr std::int32_t INET_E_UNKNOWN_PROTOCOL = core::MakeHResult(0x800C000Du);
+inline constexpr std::int32_t INET_E_REDIRECT_FAILED = core::MakeHResult(0x800C0014u);
+inline constexpr std::int32_t INET_E_INVALID_CERTIFICATE = core::MakeHResult(0x800C0019u);
+
 extern const char* const UserAgentTokenKey;
 
 // The engine's user agent with the registered tokens added to its platform part.

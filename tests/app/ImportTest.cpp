@@ -543,7 +543,7 @@ TEST_F(Import, AValueThePageDoesNotTakeIsNamedForFillingByHand)
     EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
 }
 
-TEST_F(Import, DisabledAndReadOnlyFieldsAreNamedForFillingByHand)
+TEST_F(Import, ADisabledFieldIsNamedForFillingByHandAReadOnlyOneThatSendsTheValueIsNot)
 {
     server_.ServeHtml(PagePath, R"(<html><body><form>
 <input name="konverze" disabled><input name="pruvodka" readonly></form></body></html>)");
@@ -551,8 +551,20 @@ TEST_F(Import, DisabledAndReadOnlyFieldsAreNamedForFillingByHand)
     Run(Write("a.xml", DataFile().Text()));
     ASSERT_EQ(dialogs_.Questions().size(), 3u) << dialogs_.Describe();
     EXPECT_EQ(dialogs_.Questions()[2].Text, "Formulář na stránce úschovny nepřijal všechny údaje. Vyplňte je ručně. "
-                                            "Pořadové číslo: 12/2024, identifikátor v úschovně: AB12CD.");
+                                            "Pořadové číslo: 12/2024.");
     EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
+
+    // Both read-only: the page sends what the fill put there, and nothing is asked of the user.
+    dialogs_.Clear();
+    server_.ServeHtml(PagePath, R"(<html><body><form>
+<input name="konverze" readonly><textarea name="pruvodka" readonly></textarea></form></body></html>)");
+    AnswerDoneAndYes();
+    DataFile second;
+    second.serial = "13/2024";
+    Run(Write("b.xml", second.Text()));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{Done, Ask}));
+    EXPECT_EQ(Field("konverze"), "13/2024");
+    EXPECT_EQ(Field("pruvodka"), "AB12CD");
 }
 
 TEST_F(Import, FieldsInADisabledFieldsetAndDisabledOptionsAreNamedForFillingByHand)
@@ -587,14 +599,17 @@ TEST_F(Import, AFieldHoldsAValueOnlyWhenThePageTakesItFromThere)
 <fieldset disabled><legend><input name="v_legende" value="A"></legend><input name="v_sade" value="A">
 <legend><input name="v_druhe_legende" value="A"></legend></fieldset>
 <select name="vyber_vypnuty"><option value="A" disabled>A</option><optgroup label="B" disabled>
-<option value="B">B</option></optgroup><option value="C">C</option></select></form></body></html>)");
+<option value="B">B</option></optgroup><option value="C">C</option></select>
+<input id="bez_jmena" value="A"><input type="checkbox" name="zaskrtnuto" value="A" checked>
+<input type="checkbox" name="nezaskrtnuto" value="A"><input type="submit" name="odeslat" value="A">
+<input name="jinemu" form="jiny" value="A"></form><form id="jiny"></form></body></html>)");
     Viewer()->HostedBrowser1->Navigate(server_.Url("/drzi.html"));
     ASSERT_TRUE(WaitUntil([&] { return Viewer()->HostedBrowser1->ReadyState() == 4; }));
     auto document = Viewer()->HostedBrowser1->Document();
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "volne", "A"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "volne", "B"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "vypnute", "A"));
-    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "jen_cteni", "A"));
+    EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "jen_cteni", "A"));
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "vyber", "A"));
     Viewer()->SetFormFieldValue(*document, 0, "vyber", "B");
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "vyber", "B"));
@@ -611,6 +626,12 @@ TEST_F(Import, AFieldHoldsAValueOnlyWhenThePageTakesItFromThere)
     }
     Viewer()->SetFormFieldValue(*document, 0, "vyber_vypnuty", "C");
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "vyber_vypnuty", "C"));
+    // Sent only with a name, ticked, and not as a button; a field of another form is none of this one.
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "bez_jmena", "A"));
+    EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "zaskrtnuto", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "nezaskrtnuto", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "odeslat", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "jinemu", "A"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "chybi", ""));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 1, "volne", "A"));
 }
