@@ -135,6 +135,8 @@ void TWebBrowser::Impl::PageMade(EnginePage* page)
 TWebBrowser::Impl::~Impl()
 {
     link_->engine = nullptr;
+    if (printing_)
+        AwaitPrint();
     // Nothing the page does while it goes may reach the site or the events any more.
     if (page_.Made()) {
         QObject::disconnect(page_.get(), nullptr, this, nullptr);

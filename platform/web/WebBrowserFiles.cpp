@@ -7,6 +7,7 @@
 #include "platform/ui/kernel/Dialogs.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -18,6 +19,8 @@ namespace {
 
 const char* const SaveCaption = "Uložení souboru";
 const char* const PrintCaption = "Tisk stránky";
+// How long a browser that goes waits for its page to be printed.
+constexpr int PrintWaitMs = 60000;
 
 QString DownloadFolder()
 {
@@ -149,6 +152,27 @@ HRESULT TWebBrowser::Impl::Print(bool prompt)
         return E_FAIL;
     }
     return S_OK;
+}
+
+// The web engine prints in a thread of its own onto the printer it was given,
+// also after its window has gone: the printer must stay until it is done.
+void TWebBrowser::Impl::AwaitPrint()
+{
+    if (view_) {
+        QObject::disconnect(view_, &QWebEngineView::printFinished, this, nullptr);
+        QEventLoop wait;
+        QObject::connect(view_, &QWebEngineView::printFinished, &wait, [this, &wait] {
+            printing_ = false;
+            wait.quit();
+        });
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, &wait, &QEventLoop::quit);
+        deadline.start(PrintWaitMs);
+        wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (printing_)
+        (void)printer_.release(); // still printing: left to the print for good
 }
 
 void TWebBrowser::Impl::PrintFinished(bool ok)

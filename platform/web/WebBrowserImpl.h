@@ -165,6 +165,8 @@ private:
     void NewWindow(QWebEngineNewWindowRequest& request);
     void Download(QWebEngineDownloadRequest* download);
     void PrintFinished(bool ok);
+    // Waits for the page being printed before the engine goes.
+    void AwaitPrint();
     void ApplyZoom();
 };
 

@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -409,6 +411,46 @@ TEST_F(Import, TheWaitIsForThisNavigationsPageNotTheOneShownBefore)
     EXPECT_EQ(Viewer()->HostedBrowser1->LocationURL(), app::DepositoryPageUrl());
     EXPECT_EQ(Field("konverze"), "12/2024");
     EXPECT_EQ(Field("pruvodka"), "AB12CD");
+}
+
+TEST_F(Import, APageTheUserKeepsEndsTheWaitAtOnce)
+{
+    // The viewer shows a page the user has typed into, which asks to be kept.
+    server_.ServeHtml("/rozepsana.html", "<title>rozepsaná</title><input id=pole><script>"
+                                         "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });"
+                                         "</script>");
+    browser::THostedBrowser* b = Viewer()->HostedBrowser1;
+    Viewer()->Show();
+    b->Navigate(server_.Url("/rozepsana.html"));
+    ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; }));
+    ASSERT_TRUE(WaitUntil([&] {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent key(type, Qt::Key_A, Qt::NoModifier, "a");
+            QApplication::sendEvent(b->EngineWindow()->focusProxy(), &key);
+        }
+        return b->Browser().Evaluate("navigator.userActivation.hasBeenActive").AsBoolean();
+    }));
+    // The user declines to leave it.
+    std::vector<std::string> asked;
+    b->OnShowDialog = [&](core::TObject*, ui::HWND dialog) {
+        asked.push_back(ui::GetWindowText(dialog));
+        ui::PostMessage(dialog, ui::WM_CLOSE);
+    };
+    AnswerDoneAndYes();
+    const auto started = std::chrono::steady_clock::now();
+    Run(Write("a.xml", DataFile().Text()));
+    b->OnShowDialog = nullptr;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    EXPECT_EQ(asked, std::vector<std::string>{"Web Browser:  Zpráva z webové stránky"});
+    ASSERT_EQ(dialogs_.Questions().size(), 3u) << dialogs_.Describe();
+    EXPECT_EQ(dialogs_.Questions()[2].Text,
+              "Stránka úschovny se nenačetla, prohlížeč ponechal stránku, jak byla. Pole formuláře nebyla vyplněna. "
+              "Pořadové číslo: 12/2024, identifikátor v úschovně: AB12CD.");
+    EXPECT_EQ(dialogs_.Questions()[2].Flags, ui::MB_OK | ui::MB_ICONWARNING);
+    EXPECT_EQ(b->LocationName(), "rozepsaná");
+    EXPECT_EQ(b->ReadyState(), 4);
+    EXPECT_EQ(PageRequests(), 0);
+    EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
 }
 
 TEST_F(Import, TheWaitGivesUpAfterItsTimeLimit)

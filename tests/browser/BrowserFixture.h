@@ -10,6 +10,8 @@
 #include "tests/platform/web/WebTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace browsertest {
@@ -42,6 +44,16 @@ protected:
         control->Browser().Evaluate("window.drawn = false;"
                                     "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true)); 0");
         ASSERT_TRUE(WaitUntil([&] { return control->Browser().Evaluate("window.drawn").AsBoolean(); }));
+    }
+    // A key pressed in the page, as the user's: the engine lets a page ask some
+    // questions (whether to leave it, which file to send) only after such a key.
+    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key = Qt::Key_A, const QString& text = "a")
+    {
+        WaitUntilDrawn(control);
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            QApplication::sendEvent(control->EngineWindow()->focusProxy(), &event);
+        }
     }
     static bool WaitUntil(const std::function<bool()>& condition)
     {

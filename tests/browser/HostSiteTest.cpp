@@ -1,7 +1,11 @@
 #include "browser/BrowserTools.h"
 #include "browser/EngineSite.h"
 #include "tests/browser/BrowserFixture.h"
+#include "tests/support/TestFolder.h"
 
+#include "platform/print/PrintDialog.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/dialogs/ScriptedDialogs.h"
 #include "platform/ui/kernel/PopupMenus.h"
 #include "platform/web/ContextMenu.h"
 
@@ -14,8 +18,12 @@
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace browser;
 using browsertest::BrowserFixture;
@@ -371,6 +379,116 @@ TEST_F(HostSiteTest, KeysOfTheEngineWindowComeWithTheirKeyState)
     EXPECT_EQ(forB.back(), S_FALSE);
 }
 
+TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
+{
+    THostedBrowser* b = Make();
+    b->Loaded();
+    form->Show();
+    server.ServeHtml("/keys.html", "<title>Klávesy</title><p>stránka</p>");
+    server.Serve("/slow.html", testsupport::THttpResponse{200, "text/html", "<p>pozdě</p>", {}, 4000});
+    // What a key did: the refresh offered to the host, a reload, the print dialog, a stop, the zoom.
+    std::string did;
+    bool cancelRefresh = false;
+    b->OnRefresh = [&](core::TObject*, std::int32_t command, bool& cancel) {
+        did += "refresh " + std::to_string(command) + ";";
+        cancel = cancelRefresh;
+    };
+    b->OnNavigateError = [&](core::TObject*, const std::string&, const std::string&, std::int32_t status, bool&) {
+        if (status == web::E_ABORT)
+            did += "stop;";
+    };
+    bool withheld = false;
+    std::string printTo; // empty: the dialog is cancelled
+    print::TScopedPrintDialog printDialog([&](print::TPrinter& printer, print::TPrintDialogData&) {
+        did += "print;";
+        if (printTo.empty())
+            return false;
+        printer.SetPrinterIndex(printer.Printers().IndexOf(print::kPdfPrinterName));
+        printer.SetOutputFileName(printTo);
+        return true;
+    });
+    auto zoom = [&] {
+        return static_cast<int>(qobject_cast<QWebEngineView*>(b->EngineWindow())->page()->zoomFactor() * 100 + 0.5);
+    };
+    const auto ctrl = Qt::ControlModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;
+        bool slow = false;      // pressed while a page loads
+        int zoomBefore = 100;   // the engine's zoom before the key
+        int textSize = 2;       // the control's text size
+    } rows[]{
+        {Qt::Key_F5, {}, "refresh 6041;reload;"},
+        {Qt::Key_R, ctrl, "refresh 6041;reload;"},
+        {Qt::Key_F5, ctrl, "refresh 6042;reload;"},
+        {Qt::Key_Escape, {}, "stop;", true},
+        {Qt::Key_Escape, {}, ""}, // nothing loads: the key is the page's
+        {Qt::Key_P, ctrl, "print;"},
+        {Qt::Key_Plus, ctrl | Qt::ShiftModifier, "zoom 110;"},
+        {Qt::Key_Plus, ctrl | Qt::KeypadModifier, "zoom 175;", false, 150},
+        {Qt::Key_Minus, ctrl, "zoom 90;"},
+        {Qt::Key_0, ctrl, "zoom 100;", false, 150},
+        {Qt::Key_0, ctrl, "zoom 120;", false, 150, 3}, // back to the control's text size
+    };
+    for (bool withholding : {false, true})
+        for (const auto& row : rows) {
+            const std::string name = QKeySequence(row.key | row.modifiers).toString().toStdString()
+                + (withholding ? " withheld" : "");
+            b->VisualEffects().SetTextSize(row.textSize);
+            Load(b, "/keys.html");
+            b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, row.zoomBefore);
+            WaitUntilDrawn(b);
+            if (row.slow) {
+                b->Navigate(server.Url("/slow.html"));
+                ASSERT_TRUE(WaitUntil([&] { return !server.RequestsFor("/slow.html").empty(); }));
+            }
+            server.ClearRequests();
+            did.clear();
+            const int zoomWas = zoom();
+            withheld = withholding;
+            b->OnTranslateAccelerator = [&](const ui::TMsg*, const TGUID*, std::uint32_t) {
+                return withheld ? S_OK : S_FALSE;
+            };
+            for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, row.key, row.modifiers);
+                QApplication::sendEvent(b->EngineWindow()->focusProxy(), &event);
+            }
+            const std::string expected = withholding ? std::string() : row.expected;
+            auto observed = [&] {
+                if (!server.RequestsFor("/keys.html").empty() && did.find("reload;") == std::string::npos)
+                    did += "reload;";
+                if (zoom() != zoomWas && did.find("zoom") == std::string::npos)
+                    did += "zoom " + std::to_string(zoom()) + ";";
+                return did;
+            };
+            testsupport::WaitUntil([&] { return observed() == expected && (!row.slow || b->ReadyState() == 4); },
+                                   expected.empty() ? 500 : 5000);
+            EXPECT_EQ(observed(), expected) << name;
+            b->OnTranslateAccelerator = nullptr;
+            ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; })) << name;
+        }
+
+    // The page's print does the same, and prints on the printer chosen.
+    testsupport::TestFolder folder("print");
+    printTo = folder.File("stránka.pdf");
+    did.clear();
+    b->Browser().Evaluate("setTimeout(() => print(), 0); 0");
+    EXPECT_TRUE(WaitUntil([&] { return did == "print;"; }));
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ifstream pdf(printTo);
+        std::string head(5, ' ');
+        return pdf.read(head.data(), 5) && head == "%PDF-";
+    }));
+    // So does Ctrl with the wheel.
+    QWheelEvent wheel(QPointF(50, 50), b->EngineWindow()->mapToGlobal(QPoint(50, 50)), {}, QPoint(0, 240),
+                      Qt::NoButton, ctrl, Qt::NoScrollPhase, false);
+    b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, 100);
+    EXPECT_EQ(zoom(), 120); // the text size alone
+    QApplication::sendEvent(b->EngineWindow()->focusProxy(), &wheel);
+    EXPECT_EQ(zoom(), 120 * 125 / 100); // two notches: 110, then 125 per cent
+}
+
 TEST_F(HostSiteTest, OptionKeyPaths)
 {
     THostedBrowser* b = Make();
@@ -659,6 +777,77 @@ TEST_F(HostSiteTest, DownloadsGoToTheDownloadManager)
     ASSERT_TRUE(WaitUntil([&] { return !names.empty(); }));
     EXPECT_EQ(names[0], server.Url("/doklad"));
     EXPECT_EQ(files, std::vector<std::string>{"doklad.zfo"});
+}
+
+TEST_F(HostSiteTest, WithoutADownloadManagerTheSaveDialogAsksWhere)
+{
+    testsupport::TestFolder folder("downloads");
+    // The user's download folder, as the desktop names it.
+    std::ofstream(config.Folder() + "/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << folder.File("Stažené") << "\"\n";
+    std::filesystem::create_directories(folder.File("Stažené"));
+    std::ofstream(folder.File("soubor")) << "překáží";
+    THostedBrowser* b = Make();
+    b->Loaded();
+    testsupport::THttpResponse file{200, "application/octet-stream", "obsah dokladu",
+                                    {{"Content-Disposition", "attachment; filename=\"doklad.zfo\""}}, 0};
+    server.Serve("/doklad", file);
+    server.ServeHtml("/page.html", "<title>Úschovna</title><p>stránka k uložení</p>");
+    auto read = [](const std::string& name) {
+        std::ostringstream text;
+        text << std::ifstream(name).rdbuf();
+        return text.str();
+    };
+    const struct {
+        const char* what;        // "link": a file sent as an attachment; "page": the page saved
+        std::string answer;      // the file chosen; empty: cancelled
+        const char* title, *name, *filter;
+        std::string saved;       // what the chosen file then holds (among more, for the page)
+        std::string failure;     // the message about it
+    } rows[]{
+        {"link", folder.File("Stažené/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "obsah dokladu", ""},
+        {"link", folder.File("Stažené/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "obsah dokladu", ""}, // over it
+        {"link", "", "Uložit jako", "doklad.zfo", "", "", ""},
+        {"link", folder.File("soubor/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "",
+         "Soubor „" + folder.File("soubor/doklad.zfo") + "“ se nepodařilo uložit. Soubor nelze zapsat."},
+        {"page", folder.File("Stažené/Úschovna.mhtml"), "Uložit stránku jako", "Úschovna.mhtml",
+         "Webový archiv|*.mhtml", "MIME-Version: 1.0", ""},
+    };
+    for (const auto& row : rows) {
+        const std::string what = std::string(row.what) + " " + row.answer;
+        ui::TScriptedDialogs dialogs;
+        if (row.answer.empty())
+            dialogs.CancelFile();
+        else
+            dialogs.AnswerFile(row.answer);
+        Load(b, "/page.html");
+        if (std::string(row.what) == "link")
+            b->Navigate(server.Url("/doklad"));
+        else
+            b->Browser().ExecMenuCommand(web::IDM_SAVEPAGE);
+        ASSERT_TRUE(WaitUntil([&] { return !dialogs.Questions().empty(); })) << what;
+        const ui::TFileDialogRequest& asked = dialogs.Questions()[0].File;
+        EXPECT_TRUE(asked.Save) << what;
+        EXPECT_EQ(asked.Title, row.title) << what;
+        EXPECT_EQ(asked.InitialDir, folder.File("Stažené")) << what;
+        EXPECT_EQ(asked.FileName, row.name) << what;
+        EXPECT_EQ(asked.Filter, row.filter) << what;
+        if (!row.saved.empty()) {
+            EXPECT_TRUE(WaitUntil([&] { return read(row.answer).find(row.saved) != std::string::npos; })) << what;
+        }
+        if (!row.failure.empty()) {
+            ASSERT_TRUE(WaitUntil([&] { return dialogs.Questions().size() == 2; })) << what;
+            EXPECT_EQ(dialogs.Questions()[1].Text, row.failure);
+            EXPECT_EQ(dialogs.Questions()[1].Caption, "Uložení souboru");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; })) << what;
+        EXPECT_EQ(b->LocationName(), "Úschovna") << what;
+    }
+    // One file where it was put, none beside it; the cancelled one wrote nothing.
+    std::vector<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.File("Stažené")))
+        kept.push_back(entry.path().filename().string());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"doklad.zfo", "Úschovna.mhtml"}));
 }
 
 TEST_F(HostSiteTest, NewWindowsAreEvaluatedByTheEvent)
