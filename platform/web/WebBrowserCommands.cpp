@@ -10,8 +10,8 @@
 
 #include <algorithm>
 #include <array>
-#include <iterator>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace web {

@@ -122,6 +122,7 @@ HRESULT TWebBrowser::Impl::Print(bool prompt)
         printer_->SetTitle(title.toStdString());
         if (prompt) {
             print::TPrintDialogData data;
+            data.Options = print::poPrintToFile; // also where no printer is set up
             if (!print::PrintDialogService().Execute(*printer_, data))
                 return S_OK; // the user printed nothing
         }

@@ -5,6 +5,7 @@
 
 #include <QCursor>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
@@ -69,6 +70,49 @@ std::uint32_t VirtualKey(const QKeyEvent& event)
     return 0;
 }
 
+// Keeps a dialog of the engine as wide as its caption, also after its host
+// has changed the caption: a title bar shows the whole caption beside its buttons.
+class TCaptionWidth : public QObject {
+public:
+    explicit TCaptionWidth(QDialog& dialog) : QObject(&dialog)
+    {
+        dialog.installEventFilter(this);
+        Fit(dialog);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            Fit(static_cast<QDialog&>(*watched));
+        return false;
+    }
+
+private:
+    static constexpr int TitleBarButtons = 120;
+
+    void Fit(QDialog& dialog)
+    {
+        const int wanted = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + TitleBarButtons;
+        // A message box sizes itself by its layout, which a row as wide as the caption widens.
+        auto* grid = qobject_cast<QMessageBox*>(&dialog) != nullptr ? qobject_cast<QGridLayout*>(dialog.layout())
+                                                                     : nullptr;
+        if (grid == nullptr) {
+            dialog.setMinimumWidth(wanted);
+            return;
+        }
+        if (row_ == nullptr) {
+            row_ = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            grid->addItem(row_, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            row_->changeSize(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+        grid->invalidate();
+    }
+
+    QSpacerItem* row_ = nullptr; // owned by the layout
+};
+
 } // namespace
 
 bool TWebBrowser::Impl::ScriptAlert(const QString& text)
@@ -93,6 +137,7 @@ void TWebBrowser::Impl::OwnAlert(const QString& text)
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(ScriptDialogCaption), text,
                                                 QMessageBox::Ok, Window());
     box->setTextFormat(Qt::PlainText);
+    new TCaptionWidth(*box);
     box->exec();
     delete box.data();
 }
@@ -102,6 +147,7 @@ bool TWebBrowser::Impl::OwnConfirm(const QString& text)
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QString::fromUtf8(ScriptDialogCaption), text,
                                                 QMessageBox::Ok | QMessageBox::Cancel, Window());
     box->setTextFormat(Qt::PlainText);
+    new TCaptionWidth(*box);
     const int answer = box->exec();
     delete box.data();
     return answer == QMessageBox::Ok;
@@ -126,6 +172,7 @@ bool TWebBrowser::Impl::ScriptPrompt(const QString& text, const QString& default
     dialog->setWindowTitle(QString::fromUtf8(ScriptDialogCaption));
     dialog->setLabelText(text);
     dialog->setTextValue(defaultValue);
+    new TCaptionWidth(*dialog);
     const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
     if (accepted && result != nullptr)
         *result = dialog->textValue();

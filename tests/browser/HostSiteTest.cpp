@@ -418,10 +418,12 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
         bool slow = false;      // pressed while a page loads
         int zoomBefore = 100;   // the engine's zoom before the key
         int textSize = 2;       // the control's text size
+        bool refreshCancelled = false; // the host refreshes by itself
     } rows[]{
         {Qt::Key_F5, {}, "refresh 6041;reload;"},
         {Qt::Key_R, ctrl, "refresh 6041;reload;"},
         {Qt::Key_F5, ctrl, "refresh 6042;reload;"},
+        {Qt::Key_F5, {}, "refresh 6041;", false, 100, 2, true},
         {Qt::Key_Escape, {}, "stop;", true},
         {Qt::Key_Escape, {}, ""}, // nothing loads: the key is the page's
         {Qt::Key_P, ctrl, "print;"},
@@ -445,6 +447,7 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
             }
             server.ClearRequests();
             did.clear();
+            cancelRefresh = row.refreshCancelled;
             const int zoomWas = zoom();
             withheld = withholding;
             b->OnTranslateAccelerator = [&](const ui::TMsg*, const TGUID*, std::uint32_t) {
