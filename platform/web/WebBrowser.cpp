@@ -303,7 +303,10 @@ void TWebBrowser::Impl::Navigate(const std::string& url, std::uint32_t flags, co
             request.setHeader(line.left(colon).trimmed().toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
     }
     Window(); // a page needs its view to lay out and finish loading
-    page_->load(request);
+    if (leaveDeclining_)
+        loadAfterDecline_ = request;
+    else
+        page_->load(request);
 }
 
 std::int32_t TWebBrowser::Impl::ReadyState() const
@@ -386,6 +389,29 @@ void TWebBrowser::Impl::StopLoad()
     // Stopped before the web engine began to load it, the navigation tells nothing more.
     if (requested_ && !loading_ && !page_->isLoading())
         KeepPage();
+}
+
+// The web engine takes the answer in after the question has returned, and would
+// take it for a navigation asked for before then: the page is asked something of
+// its own, which it answers only after it has given the web engine its answer.
+void TWebBrowser::Impl::LeaveDeclined()
+{
+    if (leaveDeclining_)
+        return;
+    leaveDeclining_ = true;
+    const std::shared_ptr<TEngineLink> link = link_;
+    page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [this, link](const QVariant&) {
+        if (!link->engine)
+            return;
+        leaveDeclining_ = false;
+        if (loadAfterDecline_) {
+            const QWebEngineHttpRequest request = *loadAfterDecline_;
+            loadAfterDecline_.reset();
+            page_->load(request);
+        } else {
+            KeepPage();
+        }
+    });
 }
 
 void TWebBrowser::Impl::KeepPage()

@@ -162,7 +162,7 @@ bool TWebBrowser::Impl::LeaveQuestion()
     if (!link->engine)
         return false; // the engine went while it asked
     if (!leave)
-        KeepPage();
+        LeaveDeclined();
     return leave;
 }
 

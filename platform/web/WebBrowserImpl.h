@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHttpRequest>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
@@ -28,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace web {
@@ -132,6 +134,10 @@ public:
     // The refresh command the next reload was already offered to the site as (0: none).
     std::uint32_t refreshOffered_ = 0;
     bool stopAsked_ = false; // the load in hand was stopped by a command (a key, the program)
+    // The user declined to leave the page and the web engine has not yet taken the
+    // answer in: a load asked for meanwhile waits for it.
+    bool leaveDeclining_ = false;
+    std::optional<QWebEngineHttpRequest> loadAfterDecline_;
     // Qt reports loading as a state: overlapping navigations give one start and one finish.
     bool requested_ = false; // a navigation was asked for and loading has not started yet
     bool loading_ = false;
@@ -160,6 +166,9 @@ private:
     void LoadEnded(const QWebEngineLoadingInfo& info);
     // The navigation asked for ends without leaving the page shown.
     void KeepPage();
+    // The user declined to leave the page: settles that with the web engine, then ends
+    // the navigation asked for (or makes the one asked for since).
+    void LeaveDeclined();
     // A key of the engine's own (reload, stop, print, zoom); true when it is one.
     bool EngineKey(const TKeyMessage& message, bool press);
     void NewWindow(QWebEngineNewWindowRequest& request);

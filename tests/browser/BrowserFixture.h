@@ -45,15 +45,23 @@ protected:
                                     "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true)); 0");
         ASSERT_TRUE(WaitUntil([&] { return control->Browser().Evaluate("window.drawn").AsBoolean(); }));
     }
-    // A key pressed in the page, as the user's: the engine lets a page ask some
-    // questions (whether to leave it, which file to send) only after such a key.
-    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key = Qt::Key_A, const QString& text = "a")
+    // A key pressed in the page, as the user's.
+    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key, const QString& text)
     {
-        WaitUntilDrawn(control);
         for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
             QKeyEvent event(type, key, Qt::NoModifier, text);
             QApplication::sendEvent(control->EngineWindow()->focusProxy(), &event);
         }
+    }
+    // The user has used the page (pressed a key in it): the engine lets a page ask
+    // some questions (whether to leave it, which file to send) only after that.
+    static void UsePage(browser::THostedBrowser* control)
+    {
+        WaitUntilDrawn(control);
+        ASSERT_TRUE(WaitUntil([&] {
+            PressKeyInPage(control, Qt::Key_A, "a");
+            return control->Browser().Evaluate("navigator.userActivation.hasBeenActive").AsBoolean();
+        }));
     }
     static bool WaitUntil(const std::function<bool()>& condition)
     {

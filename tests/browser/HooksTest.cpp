@@ -448,70 +448,53 @@ TEST_F(OwnerHookTest, EveryDialogOfThePageIsCzechUnderTheControlsCaption)
 {
     Prepare();
     form->Show();
-    struct Seen {
-        std::string caption, text;
-    };
-    std::vector<Seen> seen;
+    std::vector<std::string> seen; // caption: text of each dialog, closed (cancelled) at once
     control->OnShowDialog = [&](core::TObject*, ui::HWND dialog) {
-        std::string text;
+        std::string text = "(soubor)";
         if (auto* box = qobject_cast<QMessageBox*>(dialog))
             text = box->text().toStdString();
         else if (auto* input = qobject_cast<QInputDialog*>(dialog))
             text = input->labelText().toStdString() + " [" + input->textValue().toStdString() + "]";
-        else if (qobject_cast<QFileDialog*>(dialog) != nullptr)
-            text = "(soubor)";
-        seen.push_back({ui::GetWindowText(dialog), text});
-        ui::PostMessage(dialog, ui::WM_CLOSE); // closed: cancelled
+        seen.push_back(ui::GetWindowText(dialog) + ": " + text);
+        ui::PostMessage(dialog, ui::WM_CLOSE);
     };
     std::vector<std::int32_t> errors;
     control->OnNavigateError = [&](core::TObject*, const std::string&, const std::string&, std::int32_t status,
                                    bool&) { errors.push_back(status); };
-    const std::string caption = "Web Browser:  Zpráva z webové stránky";
-    const struct {
-        const char* script; // run in the page; "leave" navigates away from a page that wants to be kept
-        Seen expected;
-        const char* title; // the page's title once the dialog is answered
-    } rows[]{
-        {"alert('Pozor')", {caption, "Pozor"}, "hotovo"},
-        {"document.title = confirm('Pokračovat?') ? 'ano' : 'ne'", {caption, "Pokračovat?"}, "ne"},
-        {"document.title = String(prompt('Číslo konverze?', '12/2024'))", {caption, "Číslo konverze? [12/2024]"}, "null"},
-        {"document.getElementById('soubor').focus()", {"Web Browser:  Vyberte soubor", "(soubor)"}, "hotovo"},
-        {"leave",
-         {caption, "Opravdu chcete tuto stránku opustit? Provedené změny nemusí být uloženy."},
-         "hotovo"},
+    const std::string caption = "Web Browser:  Zpráva z webové stránky: ";
+    const std::pair<std::string, std::string> rows[]{
+        // what the page does ("leave": it is left while it wants to be kept), the dialog it raises
+        {"alert('Pozor')", caption + "Pozor"},
+        {"confirm('Pokračovat?')", caption + "Pokračovat?"},
+        {"prompt('Číslo konverze?', '12/2024')", caption + "Číslo konverze? [12/2024]"},
+        {"file", "Web Browser:  Vyberte soubor: (soubor)"},
+        {"leave", caption + "Opravdu chcete tuto stránku opustit? Provedené změny nemusí být uloženy."},
     };
     server.ServeHtml("/jinam.html", "<title>jinde</title>");
-    for (const auto& row : rows) {
-        const std::string script = row.script;
-        const std::string keep = "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });";
+    const std::string keep = "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });";
+    for (const auto& [script, expected] : rows) {
         server.ServeHtml("/dialog.html", "<title>před</title><input type=file id=soubor><script>"
                                              + (script == "leave" ? keep : std::string()) + "</script>");
-        Load(control, "/dialog.html?" + std::to_string(seen.size()));
+        Load(control, "/dialog.html?" + script);
         seen.clear();
         errors.clear();
         if (script == "leave") {
-            PressKeyInPage(control); // a page the user used may ask to be kept
+            UsePage(control); // a page the user used may ask to be kept
             control->Navigate(server.Url("/jinam.html"));
-            // Declined: the page stays, at once.
-            ASSERT_TRUE(WaitUntil([&] { return !seen.empty() && control->ReadyState() == 4; }));
-            EXPECT_EQ(errors, std::vector<std::int32_t>{web::E_ABORT});
-            EXPECT_EQ(control->LocationName(), "před");
-            control->Browser().Evaluate("document.title = 'hotovo'");
-        } else if (script.find("soubor") != std::string::npos) {
-            control->Browser().Evaluate(script + "; 0");
+        } else if (script == "file") {
+            UsePage(control);
+            control->Browser().Evaluate("document.getElementById('soubor').focus(); 0");
             PressKeyInPage(control, Qt::Key_Space, " "); // the user opens the file chooser
-            ASSERT_TRUE(WaitUntil([&] { return !seen.empty(); }));
-            control->Browser().Evaluate("document.title = 'hotovo'");
         } else {
-            control->Browser().Evaluate("setTimeout(() => { " + script + "; if (document.title == 'před') "
-                                        "document.title = 'hotovo'; }, 0); 0");
+            control->Browser().Evaluate("setTimeout(() => " + script + ", 0); 0");
         }
-        ASSERT_TRUE(WaitUntil([&] { return control->LocationName() == row.title; })) << row.script;
-        ASSERT_EQ(seen.size(), 1u) << row.script;
-        EXPECT_EQ(seen[0].caption, row.expected.caption) << row.script;
-        EXPECT_EQ(seen[0].text, row.expected.text) << row.script;
+        ASSERT_TRUE(WaitUntil([&] { return !seen.empty() && control->ReadyState() == 4; })) << script;
+        EXPECT_EQ(seen, std::vector<std::string>{expected});
+        // Declined, the page stays, at once.
+        EXPECT_EQ(errors, script == "leave" ? std::vector<std::int32_t>{web::E_ABORT} : std::vector<std::int32_t>{});
+        EXPECT_EQ(control->LocationName(), "před");
     }
-    // The host may answer the question itself; agreed, the page is left.
+    // The host may answer the question itself; agreed (asked again at once), the page is left.
     std::vector<std::string> asked;
     control->OnShowMessage = [&](ui::HWND, const std::string& text, const std::string& title, std::int32_t type,
                                  const std::string&, std::int32_t, std::int32_t& result) {

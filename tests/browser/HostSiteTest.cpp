@@ -784,71 +784,53 @@ TEST_F(HostSiteTest, DownloadsGoToTheDownloadManager)
 
 TEST_F(HostSiteTest, WithoutADownloadManagerTheSaveDialogAsksWhere)
 {
-    testsupport::TestFolder folder("downloads");
+    testsupport::TestFolder downloads("Stažené"), elsewhere("jinam");
     // The user's download folder, as the desktop names it.
-    std::ofstream(config.Folder() + "/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << folder.File("Stažené") << "\"\n";
-    std::filesystem::create_directories(folder.File("Stažené"));
-    std::ofstream(folder.File("soubor")) << "překáží";
+    std::ofstream(config.Folder() + "/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << downloads.Path().string() << "\"\n";
+    std::ofstream(elsewhere.File("soubor")) << "překáží";
     THostedBrowser* b = Make();
     b->Loaded();
-    testsupport::THttpResponse file{200, "application/octet-stream", "obsah dokladu",
-                                    {{"Content-Disposition", "attachment; filename=\"doklad.zfo\""}}, 0};
-    server.Serve("/doklad", file);
+    server.Serve("/doklad", testsupport::THttpResponse{200, "application/octet-stream", "obsah dokladu",
+                                                       {{"Content-Disposition", "attachment; filename=\"doklad.zfo\""}}, 0});
     server.ServeHtml("/page.html", "<title>Úschovna</title><p>stránka k uložení</p>");
-    auto read = [](const std::string& name) {
-        std::ostringstream text;
-        text << std::ifstream(name).rdbuf();
-        return text.str();
-    };
+    const std::string unwritable = elsewhere.File("soubor/doklad.zfo");
     const struct {
-        const char* what;        // "link": a file sent as an attachment; "page": the page saved
-        std::string answer;      // the file chosen; empty: cancelled
-        const char* title, *name, *filter;
-        std::string saved;       // what the chosen file then holds (among more, for the page)
-        std::string failure;     // the message about it
+        bool page;           // the page saved, else a file sent as an attachment
+        std::string answer;  // the file chosen; empty: cancelled
+        std::string saved;   // what the chosen file then holds (among more, for the page)
+        std::string failure; // the message about it
     } rows[]{
-        {"link", folder.File("Stažené/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "obsah dokladu", ""},
-        {"link", folder.File("Stažené/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "obsah dokladu", ""}, // over it
-        {"link", "", "Uložit jako", "doklad.zfo", "", "", ""},
-        {"link", folder.File("soubor/doklad.zfo"), "Uložit jako", "doklad.zfo", "", "",
-         "Soubor „" + folder.File("soubor/doklad.zfo") + "“ se nepodařilo uložit. Soubor nelze zapsat."},
-        {"page", folder.File("Stažené/Úschovna.mhtml"), "Uložit stránku jako", "Úschovna.mhtml",
-         "Webový archiv|*.mhtml", "MIME-Version: 1.0", ""},
+        {false, downloads.File("doklad.zfo"), "obsah dokladu", ""},
+        {false, downloads.File("doklad.zfo"), "obsah dokladu", ""}, // over the one there
+        {false, "", "", ""},
+        {false, unwritable, "", "Soubor „" + unwritable + "“ se nepodařilo uložit. Soubor nelze zapsat."},
+        {true, downloads.File("Úschovna.mhtml"), "MIME-Version: 1.0", ""},
     };
     for (const auto& row : rows) {
-        const std::string what = std::string(row.what) + " " + row.answer;
         ui::TScriptedDialogs dialogs;
-        if (row.answer.empty())
-            dialogs.CancelFile();
-        else
-            dialogs.AnswerFile(row.answer);
+        row.answer.empty() ? dialogs.CancelFile() : dialogs.AnswerFile(row.answer);
         Load(b, "/page.html");
-        if (std::string(row.what) == "link")
-            b->Navigate(server.Url("/doklad"));
-        else
-            b->Browser().ExecMenuCommand(web::IDM_SAVEPAGE);
-        ASSERT_TRUE(WaitUntil([&] { return !dialogs.Questions().empty(); })) << what;
+        row.page ? (void)b->Browser().ExecMenuCommand(web::IDM_SAVEPAGE) : b->Navigate(server.Url("/doklad"));
+        ASSERT_TRUE(WaitUntil([&] { return !dialogs.Questions().empty(); })) << row.answer;
         const ui::TFileDialogRequest& asked = dialogs.Questions()[0].File;
-        EXPECT_TRUE(asked.Save) << what;
-        EXPECT_EQ(asked.Title, row.title) << what;
-        EXPECT_EQ(asked.InitialDir, folder.File("Stažené")) << what;
-        EXPECT_EQ(asked.FileName, row.name) << what;
-        EXPECT_EQ(asked.Filter, row.filter) << what;
-        if (!row.saved.empty()) {
-            EXPECT_TRUE(WaitUntil([&] { return read(row.answer).find(row.saved) != std::string::npos; })) << what;
-        }
+        EXPECT_TRUE(asked.Save);
+        EXPECT_EQ(asked.Title, row.page ? "Uložit stránku jako" : "Uložit jako");
+        EXPECT_EQ(asked.InitialDir, downloads.Path().string());
+        EXPECT_EQ(asked.FileName, row.page ? "Úschovna.mhtml" : "doklad.zfo");
+        EXPECT_EQ(asked.Filter, row.page ? "Webový archiv|*.mhtml" : "");
+        EXPECT_TRUE(WaitUntil([&] {
+            std::ostringstream text;
+            text << std::ifstream(row.answer).rdbuf();
+            return text.str().find(row.saved) != std::string::npos && dialogs.Questions().size() == 1u + !row.failure.empty();
+        })) << row.answer;
         if (!row.failure.empty()) {
-            ASSERT_TRUE(WaitUntil([&] { return dialogs.Questions().size() == 2; })) << what;
-            EXPECT_EQ(dialogs.Questions()[1].Text, row.failure);
-            EXPECT_EQ(dialogs.Questions()[1].Caption, "Uložení souboru");
+            EXPECT_EQ(dialogs.Questions()[1].Text + " " + dialogs.Questions()[1].Caption, row.failure + " Uložení souboru");
         }
-        ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; })) << what;
-        EXPECT_EQ(b->LocationName(), "Úschovna") << what;
+        ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; }));
+        EXPECT_EQ(b->LocationName(), "Úschovna");
     }
     // One file where it was put, none beside it; the cancelled one wrote nothing.
-    std::vector<std::string> kept;
-    for (const auto& entry : std::filesystem::directory_iterator(folder.File("Stažené")))
-        kept.push_back(entry.path().filename().string());
+    std::vector<std::string> kept = downloads.Entries();
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"doklad.zfo", "Úschovna.mhtml"}));
 }
