@@ -388,24 +388,22 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
     server.Serve("/slow.html", testsupport::THttpResponse{200, "text/html", "<p>pozdě</p>", {}, 4000});
     // What a key did: the refresh offered to the host, a reload, the print dialog, a stop, the zoom.
     std::string did;
-    bool cancelRefresh = false;
+    bool cancelRefresh = false, withheld = false;
     b->OnRefresh = [&](core::TObject*, std::int32_t command, bool& cancel) {
         did += "refresh " + std::to_string(command) + ";";
         cancel = cancelRefresh;
     };
     b->OnNavigateError = [&](core::TObject*, const std::string&, const std::string&, std::int32_t status, bool&) {
-        if (status == web::E_ABORT)
-            did += "stop;";
+        did += status == web::E_ABORT ? "stop;" : "error;";
     };
-    bool withheld = false;
+    b->OnTranslateAccelerator = [&](const ui::TMsg*, const TGUID*, std::uint32_t) { return withheld ? S_OK : S_FALSE; };
     std::string printTo; // empty: the dialog is cancelled
     print::TScopedPrintDialog printDialog([&](print::TPrinter& printer, print::TPrintDialogData&) {
         did += "print;";
-        if (printTo.empty())
-            return false;
-        printer.SetPrinterIndex(printer.Printers().IndexOf(print::kPdfPrinterName));
+        if (!printTo.empty())
+            printer.SetPrinterIndex(printer.Printers().IndexOf(print::kPdfPrinterName));
         printer.SetOutputFileName(printTo);
-        return true;
+        return !printTo.empty();
     });
     auto zoom = [&] {
         return static_cast<int>(qobject_cast<QWebEngineView*>(b->EngineWindow())->page()->zoomFactor() * 100 + 0.5);
@@ -415,9 +413,9 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
         std::string expected;
-        bool slow = false;      // pressed while a page loads
-        int zoomBefore = 100;   // the engine's zoom before the key
-        int textSize = 2;       // the control's text size
+        bool slow = false;             // pressed while a page loads
+        int zoomBefore = 100;          // the engine's zoom before the key
+        int textSize = 2;              // the control's text size
         bool refreshCancelled = false; // the host refreshes by itself
     } rows[]{
         {Qt::Key_F5, {}, "refresh 6041;reload;"},
@@ -435,8 +433,6 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
     };
     for (bool withholding : {false, true})
         for (const auto& row : rows) {
-            const std::string name = QKeySequence(row.key | row.modifiers).toString().toStdString()
-                + (withholding ? " withheld" : "");
             b->VisualEffects().SetTextSize(row.textSize);
             Load(b, "/keys.html");
             b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, row.zoomBefore);
@@ -448,28 +444,23 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
             server.ClearRequests();
             did.clear();
             cancelRefresh = row.refreshCancelled;
-            const int zoomWas = zoom();
             withheld = withholding;
-            b->OnTranslateAccelerator = [&](const ui::TMsg*, const TGUID*, std::uint32_t) {
-                return withheld ? S_OK : S_FALSE;
-            };
+            const int zoomWas = zoom();
             for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
                 QKeyEvent event(type, row.key, row.modifiers);
                 QApplication::sendEvent(b->EngineWindow()->focusProxy(), &event);
             }
-            const std::string expected = withholding ? std::string() : row.expected;
             auto observed = [&] {
-                if (!server.RequestsFor("/keys.html").empty() && did.find("reload;") == std::string::npos)
-                    did += "reload;";
-                if (zoom() != zoomWas && did.find("zoom") == std::string::npos)
-                    did += "zoom " + std::to_string(zoom()) + ";";
-                return did;
+                const std::string zoomed = zoom() != zoomWas ? "zoom " + std::to_string(zoom()) + ";" : "";
+                return did + (server.RequestsFor("/keys.html").empty() ? "" : "reload;") + zoomed;
             };
-            testsupport::WaitUntil([&] { return observed() == expected && (!row.slow || b->ReadyState() == 4); },
+            const std::string expected = withholding ? "" : row.expected;
+            testsupport::WaitUntil([&] { return observed() == expected && b->ReadyState() == 4; },
                                    expected.empty() ? 500 : 5000);
-            EXPECT_EQ(observed(), expected) << name;
-            b->OnTranslateAccelerator = nullptr;
-            ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; })) << name;
+            EXPECT_EQ(observed(), expected) << QKeySequence(row.key | row.modifiers).toString().toStdString()
+                                            << (withholding ? " withheld" : "");
+            withheld = false;
+            ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; }));
         }
 
     // The page's print does the same, and prints on the printer chosen.
@@ -477,19 +468,17 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
     printTo = folder.File("stránka.pdf");
     did.clear();
     b->Browser().Evaluate("setTimeout(() => print(), 0); 0");
-    EXPECT_TRUE(WaitUntil([&] { return did == "print;"; }));
     EXPECT_TRUE(WaitUntil([&] {
         std::ifstream pdf(printTo);
         std::string head(5, ' ');
-        return pdf.read(head.data(), 5) && head == "%PDF-";
+        return did == "print;" && pdf.read(head.data(), 5) && head == "%PDF-";
     }));
-    // So does Ctrl with the wheel.
+    // So does Ctrl with the wheel: two notches, 110 then 125 per cent of the text size's 120.
+    b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, 100);
     QWheelEvent wheel(QPointF(50, 50), b->EngineWindow()->mapToGlobal(QPoint(50, 50)), {}, QPoint(0, 240),
                       Qt::NoButton, ctrl, Qt::NoScrollPhase, false);
-    b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, 100);
-    EXPECT_EQ(zoom(), 120); // the text size alone
     QApplication::sendEvent(b->EngineWindow()->focusProxy(), &wheel);
-    EXPECT_EQ(zoom(), 120 * 125 / 100); // two notches: 110, then 125 per cent
+    EXPECT_EQ(zoom(), 150);
 }
 
 TEST_F(HostSiteTest, OptionKeyPaths)

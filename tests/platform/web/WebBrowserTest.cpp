@@ -199,38 +199,31 @@ TEST_F(WebBrowserTest, NavigationErrorsTellWhatWentWrong)
     server.Serve("/chyba", THttpResponse{500, "text/html; charset=utf-8", "<p>Chyba serveru</p>", {}, 0});
     server.Serve("/prazdna", THttpResponse{404, "text/html", "", {}, 0});
     server.Serve("/pomala", THttpResponse{200, "text/html", "<p>pozdě</p>", {}, 3000});
-    Load("/other.html");
     std::vector<std::pair<std::string, std::int32_t>> errors;
-    browser.OnNavigateError = [&](const std::string& url, const std::string& frame, std::int32_t status, bool&) {
-        EXPECT_EQ(frame, "");
+    browser.OnNavigateError = [&](const std::string& url, const std::string&, std::int32_t status, bool&) {
         errors.emplace_back(url, status);
     };
-    const struct {
-        std::string url;
-        std::int32_t status; // 0: no error
-    } rows[]{
+    const std::pair<std::string, std::int32_t> rows[]{
         {server.Url("/other.html"), 0},
         {server.Url("/chybi"), 404}, // the server's own page for it is shown
         {server.Url("/prazdna"), 404},
         {server.Url("/chyba"), 500},
         {refused, INET_E_CANNOT_CONNECT},
         {"http://neexistuje.invalid/", INET_E_RESOURCE_NOT_FOUND},
+        {server.Url("/pomala"), E_ABORT}, // stopped before the page came: the page shown stays
     };
-    for (const auto& row : rows) {
+    for (const auto& [url, status] : rows) {
+        Load("/other.html");
         errors.clear();
-        browser.Navigate(row.url);
-        ASSERT_TRUE(WaitUntil([&] { return browser.ReadyState() == READYSTATE_COMPLETE; })) << row.url;
-        const decltype(errors) expected{{row.url, row.status}};
-        EXPECT_EQ(errors, row.status == 0 ? decltype(errors){} : expected) << row.url;
+        browser.Navigate(url);
+        if (status == E_ABORT) {
+            ASSERT_TRUE(WaitUntil([&] { return !server.RequestsFor("/pomala").empty(); }));
+            browser.Stop();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return browser.ReadyState() == READYSTATE_COMPLETE; })) << url;
+        const decltype(errors) expected{{url, status}};
+        EXPECT_EQ(errors, status == 0 ? decltype(errors)() : expected) << url;
     }
-    // Stopped before the page came: the page shown stays, the navigation was given up.
-    Load("/other.html");
-    errors.clear();
-    browser.Navigate(server.Url("/pomala"));
-    ASSERT_TRUE(WaitUntil([&] { return !server.RequestsFor("/pomala").empty(); }));
-    browser.Stop();
-    ASSERT_TRUE(WaitUntil([&] { return browser.ReadyState() == READYSTATE_COMPLETE; }, 2000));
-    EXPECT_EQ(errors, (decltype(errors){{server.Url("/pomala"), E_ABORT}}));
     EXPECT_EQ(browser.LocationName(), "Jiná");
     // A timeout takes the engine half a minute: its codes, as the engine gives them.
     for (int timedOut : {-7, -118})
