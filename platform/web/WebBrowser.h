@@ -7,6 +7,14 @@
 // commands (zoom, print, refresh...), raises the browser events, and asks its
 // host site (HostSite.h) what to do wherever the host may decide.
 //
+// Keys of its own, each unless the site's TranslateAccelerator withholds it:
+// F5 and Ctrl+R reload (offered to the site first as CMD_HOST_REFRESH_TOP; with
+// Ctrl, or Ctrl+Shift+R, as CMD_HOST_REFRESH_TOP_FULL, past the cache), Escape
+// stops a load, Ctrl+P prints after the print dialog (as the page's print() does),
+// Ctrl+plus and Ctrl+minus zoom (so does Ctrl with the wheel), Ctrl+0 goes back to
+// the text size alone. Downloads and saved pages go where the user says in the
+// save dialog, unless the site takes them over.
+//
 // The engine's user agent is the web engine's own with the tokens registered in
 // the current user's registry (UserAgentTokenKey, one value named by each token)
 // added to its platform part, unless the site answers the ambient user agent.
