@@ -54,6 +54,11 @@ void OpenDepositoryPage(const TConversionData& data)
                                         " s. Pole formuláře nebyla vyplněna. " + ValuesForHand(data),
                                     DepositoryCaption, ui::MB_OK | ui::MB_ICONWARNING);
         return;
+    case TPageWaitResult::Kept:
+        ui::Application->MessageBox("Stránka úschovny se nenačetla, prohlížeč ponechal stránku, jak byla. "
+                                    "Pole formuláře nebyla vyplněna. " + ValuesForHand(data),
+                                    DepositoryCaption, ui::MB_OK | ui::MB_ICONWARNING);
+        return;
     case TPageWaitResult::Failed:
         ui::Application->MessageBox("Stránku úschovny se nepodařilo načíst. Pole formuláře nebyla vyplněna. " +
                                         ValuesForHand(data),

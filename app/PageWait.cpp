@@ -12,9 +12,11 @@ void TNavigationWatch::NavigationStarted(bool mainFrame, bool cancelled)
         started_ = true;
 }
 
-void TNavigationWatch::NavigationFailed(bool mainFrame)
+void TNavigationWatch::NavigationFailed(bool mainFrame, bool kept)
 {
-    if (mainFrame && started_)
+    if (mainFrame && kept)
+        End(TPageWaitResult::Kept);
+    else if (mainFrame && started_)
         failed_ = true;
 }
 

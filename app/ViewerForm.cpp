@@ -84,9 +84,9 @@ TProhlizec_Form::TProhlizec_Form(core::TComponent* owner) : ui::TForm(owner)
             watch_->NavigationStarted(frame.empty(), cancel);
     };
     HostedBrowser1->OnNavigateError = [this](core::TObject*, const std::string&, const std::string& frame,
-                                             std::int32_t, bool&) {
+                                             std::int32_t status, bool&) {
         if (watch_ != nullptr)
-            watch_->NavigationFailed(frame.empty());
+            watch_->NavigationFailed(frame.empty(), status == web::E_ABORT);
     };
     HostedBrowser1->OnDocumentComplete = [this](core::TObject*, const std::string&) {
         if (watch_ != nullptr)
@@ -130,7 +130,7 @@ bool TProhlizec_Form::FormFieldHolds(const web::THTMLDocument& document, int for
     const std::string& tag = field.TagName();
     if (tag != "INPUT" && tag != "SELECT" && tag != "TEXTAREA")
         return false;
-    return field.SendsValue() && !field.ReadOnly() && field.Value() == value;
+    return field.SendsValue() && field.Value() == value;
 }
 
 TPageWaitResult TProhlizec_Form::NavigateAndWait(const std::string& url)

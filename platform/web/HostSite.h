@@ -35,6 +35,7 @@ constexpr HRESULT OLECMDERR_E_DISABLED = core::MakeHResult(0x80040101u);
 constexpr HRESULT OLECMDERR_E_UNKNOWNGROUP = core::MakeHResult(0x80040104u);
 constexpr HRESULT DISP_E_MEMBERNOTFOUND = core::MakeHResult(0x80020003u);
 constexpr HRESULT INET_E_USE_DEFAULT_PROTOCOLHANDLER = core::MakeHResult(0x800C0011u);
+constexpr HRESULT E_ABORT = core::MakeHResult(0x80004004u);
 
 // Engine commands (ExecWB and the document's command target).
 enum : std::uint32_t {
@@ -136,7 +137,13 @@ enum : std::uint32_t {
     VK_TAB = 0x09,
     VK_RETURN = 0x0D,
     VK_ESCAPE = 0x1B,
+    VK_NUMPAD0 = 0x60,
+    VK_ADD = 0x6B,
+    VK_SUBTRACT = 0x6D,
     VK_F1 = 0x70,
+    VK_F5 = 0x74,
+    VK_OEM_PLUS = 0xBB,  // the key of "=" and "+" beside the digits
+    VK_OEM_MINUS = 0xBD, // the key of "-"
 };
 
 // Drop effects and the key and button state of a drag.

@@ -61,8 +61,13 @@ const char* const DomScript = R"JS(
     return {};
   case 'sendsvalue':
     if (!hasValue(node)) return { novalue: true };
-    // Disabled by itself or by a disabled fieldset around it (outside its first legend).
-    if (node.matches(':disabled')) return { value: 'false' };
+    // Disabled by itself or by a disabled fieldset around it (outside its first legend);
+    // a field without a name, a button, and a box or option button not ticked are not sent.
+    if (node.matches(':disabled') || !node.name) return { value: 'false' };
+    if (node instanceof HTMLInputElement) {
+      if (/^(submit|image|reset|button|file)$/.test(node.type)) return { value: 'false' };
+      if (node.type === 'checkbox' || node.type === 'radio') return { value: String(node.checked) };
+    }
     if (!(node instanceof HTMLSelectElement)) return { value: 'true' };
     for (var j = 0; j < node.selectedOptions.length; j++)
       if (!node.selectedOptions[j].matches(':disabled')) return { value: 'true' };

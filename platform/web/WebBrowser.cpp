@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Registry.h"
 #include "platform/web/DocumentContext.h"
+#include "platform/web/NavigationErrors.h"
 
 #include <QAction>
 #include <QEventLoop>
@@ -134,6 +135,8 @@ void TWebBrowser::Impl::PageMade(EnginePage* page)
 TWebBrowser::Impl::~Impl()
 {
     link_->engine = nullptr;
+    if (printing_)
+        AwaitPrint();
     // Nothing the page does while it goes may reach the site or the events any more.
     if (page_.Made()) {
         QObject::disconnect(page_.get(), nullptr, this, nullptr);
@@ -147,7 +150,12 @@ TWebBrowser::Impl::~Impl()
 void TWebBrowser::Impl::Connect(QWebEnginePage* page)
 {
     connect(page, &QWebEnginePage::loadStarted, this, [this] { LoadStarted(); });
-    connect(page, &QWebEnginePage::loadFinished, this, [this](bool ok) { LoadFinished(ok); });
+    // The end of a load comes with what ended it (the plain finish signal, just
+    // before, says only whether it succeeded).
+    connect(page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus)
+            LoadEnded(info);
+    });
     connect(page, &QWebEnginePage::urlChanged, this, [this] {
         if (loading_)
             ++generation_; // the navigation has reached another document
@@ -191,6 +199,7 @@ void TWebBrowser::Impl::Connect(QWebEnginePage* page)
                 owner_.OnCommandStateChange(command, enabled);
         });
     }
+    connect(page, &QWebEnginePage::printRequested, this, [this] { Print(true); });
     connect(page->profile(), &QWebEngineProfile::downloadRequested, this,
             [this](QWebEngineDownloadRequest* download) {
                 if (download->page() == page_.get())
@@ -206,6 +215,7 @@ QWidget* TWebBrowser::Impl::Window()
         if (page_.Made())
             view_->setPage(page_.get());
         view_->setContextMenuPolicy(Qt::DefaultContextMenu);
+        connect(view_, &QWebEngineView::printFinished, this, [this](bool ok) { PrintFinished(ok); });
     }
     return view_;
 }
@@ -272,6 +282,8 @@ void TWebBrowser::Impl::Navigate(const std::string& url, std::uint32_t flags, co
     const bool samePage = everNavigated_ && !loading_ && address.hasFragment() && postData.empty()
         && address.adjusted(QUrl::RemoveFragment) == current.adjusted(QUrl::RemoveFragment);
     requested_ = !samePage;
+    requestedUrl_ = address.toString().toStdString();
+    refreshOffered_ = 0;
     if (!samePage) {
         interactive_ = false;
         ++generation_; // the shown document is on its way out
@@ -291,7 +303,10 @@ void TWebBrowser::Impl::Navigate(const std::string& url, std::uint32_t flags, co
             request.setHeader(line.left(colon).trimmed().toUtf8(), line.mid(colon + 1).trimmed().toUtf8());
     }
     Window(); // a page needs its view to lay out and finish loading
-    page_->load(request);
+    if (leaveDeclining_)
+        loadAfterDecline_ = request;
+    else
+        page_->load(request);
 }
 
 std::int32_t TWebBrowser::Impl::ReadyState() const
@@ -321,13 +336,14 @@ void TWebBrowser::Impl::LoadStarted()
     requested_ = false;
     loading_ = true;
     interactive_ = false;
+    stopAsked_ = false;
     ++generation_; // from here on the objects of the old document refuse to work
     everNavigated_ = true;
     if (owner_.OnDownloadBegin)
         owner_.OnDownloadBegin();
 }
 
-void TWebBrowser::Impl::LoadFinished(bool ok)
+void TWebBrowser::Impl::LoadEnded(const QWebEngineLoadingInfo& info)
 {
     if (staleEnds_ > 0) {
         // The end of a load that a later navigation has taken over from.
@@ -336,14 +352,23 @@ void TWebBrowser::Impl::LoadFinished(bool ok)
             owner_.OnDownloadComplete();
         return;
     }
+    // A load stopped before its document was ready leaves the page shown as it
+    // was. The engine stops loads of its own too (one that turned into a
+    // download): those are no error.
+    std::int32_t status = 0;
+    if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus)
+        status = stopAsked_ && !interactive_ ? E_ABORT : 0;
+    else if (info.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+        status = NavigateErrorStatus(info.errorDomain(), info.errorCode());
+    stopAsked_ = false;
     loading_ = false;
     requested_ = false;
     const std::string url = page_->url().toString().toStdString();
     if (owner_.OnDownloadComplete)
         owner_.OnDownloadComplete();
-    if (!ok && owner_.OnNavigateError) {
+    if (status != 0 && owner_.OnNavigateError) {
         bool cancel = false;
-        owner_.OnNavigateError(url, {}, 0, cancel);
+        owner_.OnNavigateError(info.url().toString().toStdString(), {}, status, cancel);
     }
     ApplyZoom();
     if (owner_.OnNavigateComplete2)
@@ -357,13 +382,64 @@ void TWebBrowser::Impl::LoadFinished(bool ok)
         owner_.OnDocumentComplete(url);
 }
 
+void TWebBrowser::Impl::StopLoad()
+{
+    stopAsked_ = loading_ || requested_;
+    page_->triggerAction(QWebEnginePage::Stop);
+    // Stopped before the web engine began to load it, the navigation tells nothing more.
+    if (requested_ && !loading_ && !page_->isLoading())
+        KeepPage();
+}
+
+// The web engine takes the answer in after the question has returned, and would
+// take it for a navigation asked for before then: the page is asked something of
+// its own, which it answers only after it has given the web engine its answer.
+void TWebBrowser::Impl::LeaveDeclined()
+{
+    if (leaveDeclining_)
+        return;
+    leaveDeclining_ = true;
+    const std::shared_ptr<TEngineLink> link = link_;
+    page_->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld, [this, link](const QVariant&) {
+        if (!link->engine)
+            return;
+        leaveDeclining_ = false;
+        if (loadAfterDecline_) {
+            const QWebEngineHttpRequest request = *loadAfterDecline_;
+            loadAfterDecline_.reset();
+            page_->load(request);
+        } else {
+            KeepPage();
+        }
+    });
+}
+
+void TWebBrowser::Impl::KeepPage()
+{
+    // Only a navigation asked for here has been announced; one that had begun
+    // to load ends as loads do.
+    if (!requested_ || loading_)
+        return;
+    requested_ = false;
+    if (owner_.OnNavigateError) {
+        bool cancel = false;
+        owner_.OnNavigateError(requestedUrl_, {}, E_ABORT, cancel);
+    }
+    if (owner_.OnDocumentComplete)
+        owner_.OnDocumentComplete(page_->url().toString().toStdString());
+}
+
 bool TWebBrowser::Impl::BeforeNavigation(const QUrl& url, QWebEnginePage::NavigationType type, bool isMainFrame)
 {
     std::string target = url.toString().toStdString();
-    if (isMainFrame && site_ && type == QWebEnginePage::NavigationTypeReload) {
-        // A refresh the site takes over does not happen.
+    if (isMainFrame && type == QWebEnginePage::NavigationTypeReload) {
+        // A refresh the site takes over does not happen (a key's refresh was offered already).
+        const bool offered = refreshOffered_ != 0;
+        refreshOffered_ = 0;
         TOleVariant out;
-        if (site_->Exec(TCommandGroup::DocHostCommandHandler, CMD_HOST_REFRESH, OLECMDEXECOPT_DODEFAULT, {}, out) == S_OK)
+        if (!offered && site_
+            && site_->Exec(TCommandGroup::DocHostCommandHandler, CMD_HOST_REFRESH, OLECMDEXECOPT_DODEFAULT, {}, out)
+                == S_OK)
             return false;
     }
     if (isMainFrame && site_ && type != QWebEnginePage::NavigationTypeReload) {
@@ -532,7 +608,7 @@ void TWebBrowser::Refresh()
 
 void TWebBrowser::Stop()
 {
-    impl_->page_->triggerAction(QWebEnginePage::Stop);
+    impl_->StopLoad();
 }
 
 void TWebBrowser::GoBack()

@@ -7,6 +7,14 @@
 // commands (zoom, print, refresh...), raises the browser events, and asks its
 // host site (HostSite.h) what to do wherever the host may decide.
 //
+// Keys of its own, each unless the site's TranslateAccelerator withholds it:
+// F5 and Ctrl+R reload (offered to the site first as CMD_HOST_REFRESH_TOP; with
+// Ctrl, or Ctrl+Shift+R, as CMD_HOST_REFRESH_TOP_FULL, past the cache), Escape
+// stops a load, Ctrl+P prints after the print dialog (as the page's print() does),
+// Ctrl+plus and Ctrl+minus zoom (so does Ctrl with the wheel), Ctrl+0 goes back to
+// the text size alone. Downloads and saved pages go where the user says in the
+// save dialog, unless the site takes them over.
+//
 // The engine's user agent is the web engine's own with the tokens registered in
 // the current user's registry (UserAgentTokenKey, one value named by each token)
 // added to its platform part, unless the site answers the ambient user agent.
@@ -45,6 +53,20 @@ enum : std::int32_t {
     CSC_NAVIGATEFORWARD = 1,
     CSC_NAVIGATEBACK = 2,
 };
+
+// The status OnNavigateError reports besides an HTTP status of 400 and above
+// (the page the server sent with it is shown): the codes of the original
+// control's URL monikers for a navigation that got no answer, and E_ABORT for
+// one the user gave up (declined to leave the page shown, or stopped the load
+// before the new page was there), the page shown staying as it was.
+inline constexpr std::int32_t INET_E_INVALID_URL = core::MakeHResult(0x800C0002u);
+inline constexpr std::int32_t INET_E_CANNOT_CONNECT = core::MakeHResult(0x800C0004u);
+inline constexpr std::int32_t INET_E_RESOURCE_NOT_FOUND = core::MakeHResult(0x800C0005u); // the name was not found
+inline constexpr std::int32_t INET_E_DOWNLOAD_FAILURE = core::MakeHResult(0x800C0008u);
+inline constexpr std::int32_t INET_E_CONNECTION_TIMEOUT = core::MakeHResult(0x800C000Bu);
+inline constexpr std::int32_t INET_E_UNKNOWN_PROTOCOL = core::MakeHResult(0x800C000Du);
+inline constexpr std::int32_t INET_E_REDIRECT_FAILED = core::MakeHResult(0x800C0014u);
+inline constexpr std::int32_t INET_E_INVALID_CERTIFICATE = core::MakeHResult(0x800C0019u);
 
 extern const char* const UserAgentTokenKey;
 

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 namespace web {
@@ -22,6 +24,10 @@ constexpr int TextSizeMin = 0;
 constexpr int TextSizeMax = 4;
 constexpr int OpticalZoomMin = 10;
 constexpr int OpticalZoomMax = 1000;
+// The steps of the zoom keys and the wheel, in per cent.
+constexpr std::array<int, 17> ZoomSteps{25, 33, 50, 67, 75, 80, 90, 100, 110, 125, 150, 175, 200, 250, 300, 400, 500};
+// What a wheel turns by for one notch.
+constexpr int WheelNotch = 120;
 constexpr std::int32_t PackRange(int low, int high)
 {
     return static_cast<std::int32_t>((static_cast<std::uint32_t>(high) << 16) | static_cast<std::uint32_t>(low));
@@ -123,7 +129,8 @@ HRESULT TWebBrowser::Impl::QueryStatus(std::uint32_t commandId) const
     case OLECMDID_SELECTALL:
     case OLECMDID_CLEARSELECTION:
     case OLECMDID_COPY:
-    case OLECMDID_PASTE: return everNavigated_ ? supportedAndEnabled : 1;
+    case OLECMDID_PASTE:
+    case OLECMDID_PRINT: return everNavigated_ ? supportedAndEnabled : 1;
     default: return 0;
     }
 }
@@ -131,7 +138,6 @@ HRESULT TWebBrowser::Impl::QueryStatus(std::uint32_t commandId) const
 HRESULT TWebBrowser::Impl::Exec(std::uint32_t commandId, std::uint32_t execOption, const TOleVariant& in,
                                 TOleVariant* out)
 {
-    (void)execOption; // nothing here asks the user
     if (QueryStatus(commandId) == 0)
         return OLECMDERR_E_NOTSUPPORTED;
     if (!everNavigated_)
@@ -169,16 +175,98 @@ HRESULT TWebBrowser::Impl::Exec(std::uint32_t commandId, std::uint32_t execOptio
                 *out = TOleVariant(static_cast<std::int32_t>(opticalZoom_));
             return S_OK;
         case OLECMDID_REFRESH: page_->triggerAction(QWebEnginePage::Reload); return S_OK;
-        case OLECMDID_STOP: page_->triggerAction(QWebEnginePage::Stop); return S_OK;
+        case OLECMDID_STOP: StopLoad(); return S_OK;
         case OLECMDID_SELECTALL: page_->triggerAction(QWebEnginePage::SelectAll); return S_OK;
         case OLECMDID_CLEARSELECTION: page_->triggerAction(QWebEnginePage::Unselect); return S_OK;
         case OLECMDID_COPY: page_->triggerAction(QWebEnginePage::Copy); return S_OK;
         case OLECMDID_PASTE: page_->triggerAction(QWebEnginePage::Paste); return S_OK;
+        case OLECMDID_PRINT: return Print(execOption != OLECMDEXECOPT_DONTPROMPTUSER);
         default: return OLECMDERR_E_NOTSUPPORTED;
         }
     } catch (const core::Exception&) {
         return core::E_INVALIDARG;
     }
+}
+
+void TWebBrowser::Impl::RefreshAsked(std::uint32_t commandId)
+{
+    TOleVariant out;
+    if (site_ && site_->Exec(TCommandGroup::DocHostCommandHandler, commandId, OLECMDEXECOPT_DODEFAULT, {}, out) == S_OK)
+        return; // the site refreshes by itself, or not at all
+    refreshOffered_ = commandId;
+    page_->triggerAction(commandId == CMD_HOST_REFRESH_TOP_FULL ? QWebEnginePage::ReloadAndBypassCache
+                                                                 : QWebEnginePage::Reload);
+}
+
+void TWebBrowser::Impl::ZoomStep(int direction)
+{
+    if (direction == 0) {
+        opticalZoom_ = 100;
+    } else if (direction > 0) {
+        const auto next = std::upper_bound(ZoomSteps.begin(), ZoomSteps.end(), opticalZoom_);
+        if (next != ZoomSteps.end())
+            opticalZoom_ = *next;
+    } else {
+        const auto next = std::lower_bound(ZoomSteps.begin(), ZoomSteps.end(), opticalZoom_);
+        if (next != ZoomSteps.begin())
+            opticalZoom_ = *std::prev(next);
+    }
+    ApplyZoom();
+}
+
+bool TWebBrowser::Impl::EngineKey(const TKeyMessage& message, bool press)
+{
+    enum class Command { None, Refresh, FullRefresh, Stop, Print, ZoomIn, ZoomOut, ZoomReset };
+    const std::uint32_t key = message.VirtualKey;
+    const bool ctrl = message.Ctrl && !message.Alt;
+    Command command = Command::None;
+    if (key == VK_F5 && !message.Alt)
+        command = message.Ctrl ? Command::FullRefresh : Command::Refresh;
+    else if (key == 'R' && ctrl)
+        command = message.Shift ? Command::FullRefresh : Command::Refresh;
+    else if (key == VK_ESCAPE && !message.Ctrl && !message.Alt && !message.Shift && owner_.Busy())
+        command = Command::Stop;
+    else if (key == 'P' && ctrl && !message.Shift)
+        command = Command::Print;
+    else if ((key == VK_OEM_PLUS || key == VK_ADD) && ctrl)
+        command = Command::ZoomIn;
+    else if ((key == VK_OEM_MINUS || key == VK_SUBTRACT) && ctrl)
+        command = Command::ZoomOut;
+    else if ((key == '0' || key == VK_NUMPAD0) && ctrl && !message.Shift)
+        command = Command::ZoomReset;
+    if (command == Command::None || !everNavigated_)
+        return false;
+    // The key is claimed before it is pressed (so that no shortcut takes it) and done when it is.
+    if (!press)
+        return true;
+    switch (command) {
+    case Command::Refresh: RefreshAsked(CMD_HOST_REFRESH_TOP); break;
+    case Command::FullRefresh: RefreshAsked(CMD_HOST_REFRESH_TOP_FULL); break;
+    case Command::Stop: StopLoad(); break;
+    case Command::Print: Print(true); break;
+    case Command::ZoomIn: ZoomStep(1); break;
+    case Command::ZoomOut: ZoomStep(-1); break;
+    case Command::ZoomReset: ZoomStep(0); break;
+    case Command::None: break;
+    }
+    return true;
+}
+
+bool TWebBrowser::Impl::Wheel(QWheelEvent* event)
+{
+    if (!event->modifiers().testFlag(Qt::ControlModifier) || !everNavigated_)
+        return false;
+    wheelDelta_ += event->angleDelta().y();
+    while (wheelDelta_ >= WheelNotch) {
+        wheelDelta_ -= WheelNotch;
+        ZoomStep(1);
+    }
+    while (wheelDelta_ <= -WheelNotch) {
+        wheelDelta_ += WheelNotch;
+        ZoomStep(-1);
+    }
+    event->accept();
+    return true;
 }
 
 } // namespace web

@@ -4,29 +4,36 @@
 #include "platform/web/ContextMenu.h"
 
 #include <QCursor>
-#include <QDir>
-#include <QFileInfo>
+#include <QFileDialog>
+#include <QGridLayout>
+#include <QInputDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScopeGuard>
-#include <QStandardPaths>
 #include <QTimer>
 
 namespace web {
 
 namespace {
 
-// The caption of the engine's own script dialogs.
+// The caption of the engine's own script dialogs, and the question whether to leave a page.
 const char* const ScriptDialogCaption = "Zpráva z webové stránky";
+const char* const LeaveQuestionText = "Opravdu chcete tuto stránku opustit? Provedené změny nemusí být uloženy.";
 
 // New-window flags given to the site and the events.
 constexpr std::uint32_t NWMF_USERINITED = 0x2;
 constexpr std::uint32_t NWMF_FIRST = 0x4;
 
+// The key's code as the original platform gives it: by the key's place, not
+// by what the keyboard layout writes on it (Ctrl with the digit row gives the
+// digits also where the row writes accented letters).
 std::uint32_t VirtualKey(const QKeyEvent& event)
 {
     const int key = event.key();
+    const bool keypad = event.modifiers().testFlag(Qt::KeypadModifier);
+    if (keypad && key >= Qt::Key_0 && key <= Qt::Key_9)
+        return VK_NUMPAD0 + static_cast<std::uint32_t>(key - Qt::Key_0);
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return static_cast<std::uint32_t>(key);
     if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
@@ -48,9 +55,63 @@ std::uint32_t VirtualKey(const QKeyEvent& event)
     case Qt::Key_Down: return 0x28;
     case Qt::Key_Insert: return 0x2D;
     case Qt::Key_Delete: return 0x2E;
-    default: return 0;
+    case Qt::Key_Plus: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Minus: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    default: break;
     }
+    // The digit row by its place: the window system's key codes 10 to 19 for 1 to 9 and 0.
+    constexpr quint32 firstDigitKey = 10;
+    constexpr quint32 lastDigitKey = 19;
+    const quint32 scanCode = event.nativeScanCode();
+    if (scanCode >= firstDigitKey && scanCode <= lastDigitKey)
+        return scanCode == lastDigitKey ? '0' : '1' + (scanCode - firstDigitKey);
+    return 0;
 }
+
+// Keeps a dialog of the engine as wide as its caption, also after its host
+// has changed the caption: a title bar shows the whole caption beside its buttons.
+class TCaptionWidth : public QObject {
+public:
+    explicit TCaptionWidth(QDialog& dialog) : QObject(&dialog)
+    {
+        dialog.installEventFilter(this);
+        Fit(dialog);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::WindowTitleChange)
+            Fit(static_cast<QDialog&>(*watched));
+        return false;
+    }
+
+private:
+    static constexpr int TitleBarButtons = 120;
+
+    void Fit(QDialog& dialog)
+    {
+        const int wanted = dialog.fontMetrics().horizontalAdvance(dialog.windowTitle()) + TitleBarButtons;
+        // A message box sizes itself by its layout, which a row as wide as the caption widens.
+        auto* grid = qobject_cast<QMessageBox*>(&dialog) != nullptr ? qobject_cast<QGridLayout*>(dialog.layout())
+                                                                     : nullptr;
+        if (grid == nullptr) {
+            dialog.setMinimumWidth(wanted);
+            return;
+        }
+        if (row_ == nullptr) {
+            row_ = new QSpacerItem(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+            grid->addItem(row_, grid->rowCount(), 0, 1, grid->columnCount());
+        } else {
+            row_->changeSize(wanted, 0, QSizePolicy::Minimum, QSizePolicy::Fixed);
+        }
+        grid->invalidate();
+    }
+
+    QSpacerItem* row_ = nullptr; // owned by the layout
+};
 
 } // namespace
 
@@ -76,6 +137,7 @@ void TWebBrowser::Impl::OwnAlert(const QString& text)
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Warning, QString::fromUtf8(ScriptDialogCaption), text,
                                                 QMessageBox::Ok, Window());
     box->setTextFormat(Qt::PlainText);
+    new TCaptionWidth(*box);
     box->exec();
     delete box.data();
 }
@@ -85,9 +147,69 @@ bool TWebBrowser::Impl::OwnConfirm(const QString& text)
     QPointer<QMessageBox> box = new QMessageBox(QMessageBox::Question, QString::fromUtf8(ScriptDialogCaption), text,
                                                 QMessageBox::Ok | QMessageBox::Cancel, Window());
     box->setTextFormat(Qt::PlainText);
+    new TCaptionWidth(*box);
     const int answer = box->exec();
     delete box.data();
     return answer == QMessageBox::Ok;
+}
+
+bool TWebBrowser::Impl::LeaveQuestion()
+{
+    const std::shared_ptr<TEngineLink> link = link_;
+    const QString text = QString::fromUtf8(LeaveQuestionText);
+    const int answer = ScriptConfirm(text);
+    const bool leave = answer < 0 ? OwnConfirm(text) : answer == 1;
+    if (!link->engine)
+        return false; // the engine went while it asked
+    if (!leave)
+        LeaveDeclined();
+    return leave;
+}
+
+bool TWebBrowser::Impl::ScriptPrompt(const QString& text, const QString& defaultValue, QString* result)
+{
+    QPointer<QInputDialog> dialog = new QInputDialog(Window());
+    dialog->setWindowTitle(QString::fromUtf8(ScriptDialogCaption));
+    dialog->setLabelText(text);
+    dialog->setTextValue(defaultValue);
+    new TCaptionWidth(*dialog);
+    const bool accepted = dialog->exec() == QDialog::Accepted && dialog;
+    if (accepted && result != nullptr)
+        *result = dialog->textValue();
+    delete dialog.data();
+    return accepted;
+}
+
+QStringList TWebBrowser::Impl::ChooseFiles(QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles)
+{
+    QPointer<QFileDialog> dialog = new QFileDialog(Window());
+    // Qt's own dialog, in the program's language, not the desktop's.
+    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    switch (mode) {
+    case QWebEnginePage::FileSelectOpenMultiple:
+        dialog->setWindowTitle(QStringLiteral("Vyberte soubory"));
+        dialog->setFileMode(QFileDialog::ExistingFiles);
+        break;
+    case QWebEnginePage::FileSelectUploadFolder:
+        dialog->setWindowTitle(QStringLiteral("Vyberte složku"));
+        dialog->setFileMode(QFileDialog::Directory);
+        break;
+    case QWebEnginePage::FileSelectSave:
+        dialog->setWindowTitle(QStringLiteral("Uložit jako"));
+        dialog->setAcceptMode(QFileDialog::AcceptSave);
+        break;
+    default:
+        dialog->setWindowTitle(QStringLiteral("Vyberte soubor"));
+        dialog->setFileMode(QFileDialog::ExistingFile);
+        break;
+    }
+    if (!oldFiles.isEmpty())
+        dialog->selectFile(oldFiles.front());
+    QStringList chosen;
+    if (dialog->exec() == QDialog::Accepted && dialog)
+        chosen = dialog->selectedFiles();
+    delete dialog.data();
+    return chosen;
 }
 
 void TWebBrowser::Impl::ContextMenu(QContextMenuEvent* event, QWebEngineContextMenuRequest* request)
@@ -134,8 +256,6 @@ void TWebBrowser::Impl::OwnContextMenu(std::uint32_t kind, const QPoint& screenP
 
 bool TWebBrowser::Impl::Key(QKeyEvent* event)
 {
-    if (!site_)
-        return false;
     TKeyMessage message;
     message.VirtualKey = VirtualKey(*event);
     if (message.VirtualKey == 0)
@@ -145,11 +265,14 @@ bool TWebBrowser::Impl::Key(QKeyEvent* event)
     message.Ctrl = modifiers & Qt::ControlModifier;
     message.Alt = modifiers & Qt::AltModifier;
     message.Message = message.Alt ? WM_SYSKEYDOWN : WM_KEYDOWN;
-    if (site_->TranslateAccelerator(message) == S_OK)
+    const bool press = event->type() == QEvent::KeyPress;
+    // The site may withhold any key; what it leaves goes to the engine's own keys first.
+    if (site_ && site_->TranslateAccelerator(message) == S_OK)
+        return true;
+    if (EngineKey(message, press))
         return true;
     // Help for the page: the site shows it, or nothing happens.
-    if (message.VirtualKey == VK_F1 && event->type() == QEvent::KeyPress && !message.Shift && !message.Ctrl
-        && !message.Alt) {
+    if (site_ && message.VirtualKey == VK_F1 && press && !message.Shift && !message.Ctrl && !message.Alt) {
         const QPoint cursor = QCursor::pos();
         return site_->ShowHelp({}, HELP_CONTEXT, 0, TPoint{cursor.x(), cursor.y()}) == S_OK;
     }
@@ -230,39 +353,6 @@ void TWebBrowser::Impl::NewWindow(QWebEngineNewWindowRequest& request)
     // The engine has one window: an allowed new window opens in it.
     if (!cancel)
         QTimer::singleShot(0, this, [this, url] { Navigate(url, 0, {}, {}); });
-}
-
-void TWebBrowser::Impl::Download(QWebEngineDownloadRequest* download)
-{
-    bool cancel = false;
-    if (owner_.OnFileDownload)
-        owner_.OnFileDownload(false, cancel);
-    if (!cancel && site_) {
-        TDownloadInfo info;
-        info.Url = download->url().toString().toStdString();
-        info.SuggestedFileName = download->suggestedFileName().toStdString();
-        info.MimeType = download->mimeType().toStdString();
-        info.TotalBytes = download->totalBytes();
-        cancel = site_->Download(info) == S_OK; // the site took it over
-    }
-    if (cancel) {
-        download->cancel();
-        return;
-    }
-    // The engine's own way: into the user's download folder, under a name not yet taken.
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (folder.isEmpty())
-        folder = QDir::homePath();
-    QDir().mkpath(folder);
-    const QFileInfo suggested(download->suggestedFileName().isEmpty() ? QStringLiteral("soubor")
-                                                                      : download->suggestedFileName());
-    QString name = suggested.fileName();
-    for (int n = 1; QFileInfo::exists(folder + "/" + name); ++n)
-        name = suggested.completeBaseName() + QStringLiteral(" (%1)").arg(n)
-            + (suggested.suffix().isEmpty() ? QString() : "." + suggested.suffix());
-    download->setDownloadDirectory(folder);
-    download->setDownloadFileName(name);
-    download->accept();
 }
 
 } // namespace web

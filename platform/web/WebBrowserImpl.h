@@ -2,19 +2,25 @@
 // The engine behind TWebBrowser, shared by the sources of the web platform and
 // by no one else: the state of one browser, and the Qt page and view that
 // report to it. WebBrowser.cpp holds its lifecycle, navigation and scripts,
-// WebBrowserCommands.cpp its commands and zoom, WebBrowserHostQuestions.cpp what
-// it asks its host site (dialogs, menus, keys, drags, new windows, downloads).
+// WebBrowserCommands.cpp its commands, keys and zoom, WebBrowserHostQuestions.cpp
+// what it asks its host site (dialogs, menus, keys, drags, new windows),
+// WebBrowserFiles.cpp its downloads and printing.
 
+#include "platform/print/Printer.h"
 #include "platform/web/DocumentContext.h"
 #include "platform/web/WebBrowser.h"
 
 #include <QChildEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QObject>
+#include <QWheelEvent>
 #include <QPointer>
 #include <QWebEngineContextMenuRequest>
 #include <QWebEngineDownloadRequest>
+#include <QWebEngineHttpRequest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineNewWindowRequest>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -23,6 +29,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace web {
@@ -88,13 +95,27 @@ public:
     int ScriptConfirm(const QString& text); // -1: the engine asks itself
     void OwnAlert(const QString& text);
     bool OwnConfirm(const QString& text);
+    // Whether the page may be left: asked when it has a handler that wants it kept.
+    bool LeaveQuestion();
+    bool ScriptPrompt(const QString& text, const QString& defaultValue, QString* result);
+    QStringList ChooseFiles(QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles);
     void ContextMenu(QContextMenuEvent* event, QWebEngineContextMenuRequest* request);
     // The engine's own menu of that kind (ContextMenu.h), for the place clicked.
     void OwnContextMenu(std::uint32_t kind, const QPoint& screenPoint);
     bool MenuCommandEnabled(std::uint32_t command) const;
     bool Key(QKeyEvent* event);
+    // Ctrl with the wheel zooms, a step a notch.
+    bool Wheel(QWheelEvent* event);
     bool Drag(QObject* watched, QEvent* event);
     HRESULT ExecMenuCommand(std::uint32_t command);
+    // Reloads unless the site takes the refresh over (commandId: CMD_HOST_REFRESH...).
+    void RefreshAsked(std::uint32_t commandId);
+    // One step of the zoom up (1) or down (-1), or 0: back to the text size alone.
+    void ZoomStep(int direction);
+    // Prints the page, asking with the print dialog first when prompt.
+    HRESULT Print(bool prompt);
+    // Stops the load in hand.
+    void StopLoad();
 
     TWebBrowser& owner_;
     IWebHostSite* site_;
@@ -109,6 +130,14 @@ public:
 
     std::uint64_t generation_ = 0;
     bool everNavigated_ = false;
+    std::string requestedUrl_; // the address of the navigation asked for last
+    // The refresh command the next reload was already offered to the site as (0: none).
+    std::uint32_t refreshOffered_ = 0;
+    bool stopAsked_ = false; // the load in hand was stopped by a command (a key, the program)
+    // The user declined to leave the page and the web engine has not yet taken the
+    // answer in: a load asked for meanwhile waits for it.
+    bool leaveDeclining_ = false;
+    std::optional<QWebEngineHttpRequest> loadAfterDecline_;
     // Qt reports loading as a state: overlapping navigations give one start and one finish.
     bool requested_ = false; // a navigation was asked for and loading has not started yet
     bool loading_ = false;
@@ -120,6 +149,9 @@ public:
 
     int textSize_ = 2;
     int opticalZoom_ = 100;
+    int wheelDelta_ = 0; // wheel turned with Ctrl, not yet a whole notch
+    std::unique_ptr<print::TPrinter> printer_; // made at the first print
+    bool printing_ = false;
     std::uint32_t downloadFlags_ = DefaultDownloadControl;
     std::uint32_t hostFlags_ = 0;
     std::string userAgent_;
@@ -131,14 +163,27 @@ private:
     void PageMade(EnginePage* page);
     void Connect(QWebEnginePage* page);
     void LoadStarted();
-    void LoadFinished(bool ok);
+    void LoadEnded(const QWebEngineLoadingInfo& info);
+    // The navigation asked for ends without leaving the page shown.
+    void KeepPage();
+    // The user declined to leave the page: settles that with the web engine, then ends
+    // the navigation asked for (or makes the one asked for since).
+    void LeaveDeclined();
+    // A key of the engine's own (reload, stop, print, zoom); true when it is one.
+    bool EngineKey(const TKeyMessage& message, bool press);
     void NewWindow(QWebEngineNewWindowRequest& request);
     void Download(QWebEngineDownloadRequest* download);
+    void PrintFinished(bool ok);
+    // Waits for the page being printed before the engine goes.
+    void AwaitPrint();
     void ApplyZoom();
 };
 
 class EnginePage : public QWebEnginePage {
 public:
+    static constexpr const char* LeavePageQuestion =
+        "Are you sure you want to leave this page? Changes that you made may not be saved.";
+
     EnginePage(TWebBrowser::Impl& engine, QWebEngineProfile* profile) : QWebEnginePage(profile), engine_(engine) {}
 
 protected:
@@ -160,8 +205,23 @@ protected:
     bool javaScriptConfirm(const QUrl& origin, const QString& text) override
     {
         (void)origin;
+        // The web engine asks whether to leave a page that wants to be kept as a confirmation of its own text.
+        if (text == QCoreApplication::translate("QWebEnginePage", LeavePageQuestion))
+            return engine_.LeaveQuestion();
         const int answer = engine_.ScriptConfirm(text);
         return answer < 0 ? engine_.OwnConfirm(text) : answer == 1;
+    }
+    bool javaScriptPrompt(const QUrl& origin, const QString& text, const QString& defaultValue,
+                          QString* result) override
+    {
+        (void)origin;
+        return engine_.ScriptPrompt(text, defaultValue, result);
+    }
+    QStringList chooseFiles(FileSelectionMode mode, const QStringList& oldFiles,
+                            const QStringList& acceptedMimeTypes) override
+    {
+        (void)acceptedMimeTypes; // every file may be chosen; the page checks what it gets
+        return engine_.ChooseFiles(mode, oldFiles);
     }
 
 private:
@@ -192,6 +252,8 @@ protected:
                 event->accept();
                 return true;
             }
+        if (event->type() == QEvent::Wheel && engine_.Wheel(static_cast<QWheelEvent*>(event)))
+            return true;
         if (engine_.Drag(watched, event))
             return true;
         return QWebEngineView::eventFilter(watched, event);

@@ -163,17 +163,26 @@ TEST(NavigationWatch, TakesOnlyTheCompletionOfItsOwnNavigation)
 TEST(NavigationWatch, ErrorsTimeAndClosingEndItOtherwise)
 {
     TNavigationWatch failing;
-    failing.NavigationFailed(true); // before the navigation: not its error
+    failing.NavigationFailed(true, false); // before the navigation: not its error
     failing.NavigationStarted(true, false);
     failing.DocumentComplete(4);
     EXPECT_EQ(failing.Result(), TPageWaitResult::Complete);
 
     TNavigationWatch failed;
     failed.NavigationStarted(true, false);
-    failed.NavigationFailed(false);
-    failed.NavigationFailed(true);
+    failed.NavigationFailed(false, true);
+    failed.NavigationFailed(true, false);
     failed.DocumentComplete(4);
     EXPECT_EQ(failed.Result(), TPageWaitResult::Failed);
+
+    // The page kept: asked before the engine reports the start, or stopped after it.
+    for (bool started : {false, true}) {
+        TNavigationWatch kept;
+        if (started)
+            kept.NavigationStarted(true, false);
+        kept.NavigationFailed(true, true);
+        EXPECT_EQ(kept.Result(), TPageWaitResult::Kept) << started;
+    }
 
     TNavigationWatch late;
     late.NavigationStarted(true, false);

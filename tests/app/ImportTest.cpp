@@ -18,10 +18,12 @@
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QKeyEvent>
 #include <QMimeData>
 #include <QTimer>
 #include <QUrl>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -411,6 +413,36 @@ TEST_F(Import, TheWaitIsForThisNavigationsPageNotTheOneShownBefore)
     EXPECT_EQ(Field("pruvodka"), "AB12CD");
 }
 
+TEST_F(Import, APageTheUserKeepsEndsTheWaitAtOnce)
+{
+    // The viewer shows a page the user has typed into, which asks to be kept.
+    server_.ServeHtml("/rozepsana.html", "<title>rozepsaná</title><input id=pole><script>"
+                                         "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });"
+                                         "</script>");
+    browser::THostedBrowser* b = Viewer()->HostedBrowser1;
+    Viewer()->Show();
+    b->Navigate(server_.Url("/rozepsana.html"));
+    ASSERT_TRUE(WaitUntil([&] {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+        if (b->ReadyState() == 4)
+            QApplication::sendEvent(b->EngineWindow()->focusProxy(), &key);
+        return b->ReadyState() == 4 && b->Browser().Evaluate("navigator.userActivation.hasBeenActive").AsBoolean();
+    }));
+    // The user declines to leave it, and hears of it at once, not after the time limit.
+    b->OnShowDialog = [&](core::TObject*, ui::HWND dialog) { ui::PostMessage(dialog, ui::WM_CLOSE); };
+    AnswerDoneAndYes();
+    const auto started = std::chrono::steady_clock::now();
+    Run(Write("a.xml", DataFile().Text()));
+    b->OnShowDialog = nullptr;
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(10));
+    ASSERT_EQ(dialogs_.Questions().size(), 3u) << dialogs_.Describe();
+    EXPECT_EQ(dialogs_.Questions()[2].Text,
+              "Stránka úschovny se nenačetla, prohlížeč ponechal stránku, jak byla. Pole formuláře nebyla vyplněna. "
+              "Pořadové číslo: 12/2024, identifikátor v úschovně: AB12CD.");
+    EXPECT_EQ(b->LocationName(), "rozepsaná");
+    EXPECT_EQ(PageRequests(), 0);
+}
+
 TEST_F(Import, TheWaitGivesUpAfterItsTimeLimit)
 {
     server_.Serve(PagePath, THttpResponse{200, "text/html; charset=utf-8", DepositoryPage, {}, 4000});
@@ -543,7 +575,7 @@ TEST_F(Import, AValueThePageDoesNotTakeIsNamedForFillingByHand)
     EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
 }
 
-TEST_F(Import, DisabledAndReadOnlyFieldsAreNamedForFillingByHand)
+TEST_F(Import, ADisabledFieldIsNamedForFillingByHandAReadOnlyOneThatSendsTheValueIsNot)
 {
     server_.ServeHtml(PagePath, R"(<html><body><form>
 <input name="konverze" disabled><input name="pruvodka" readonly></form></body></html>)");
@@ -551,7 +583,8 @@ TEST_F(Import, DisabledAndReadOnlyFieldsAreNamedForFillingByHand)
     Run(Write("a.xml", DataFile().Text()));
     ASSERT_EQ(dialogs_.Questions().size(), 3u) << dialogs_.Describe();
     EXPECT_EQ(dialogs_.Questions()[2].Text, "Formulář na stránce úschovny nepřijal všechny údaje. Vyplňte je ručně. "
-                                            "Pořadové číslo: 12/2024, identifikátor v úschovně: AB12CD.");
+                                            "Pořadové číslo: 12/2024.");
+    EXPECT_EQ(Field("pruvodka"), "AB12CD");
     EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
 }
 
@@ -576,6 +609,7 @@ TEST_F(Import, AFormWithoutTheSerialNumbersFieldNamesItForFillingByHand)
     EXPECT_EQ(dialogs_.Questions()[2].Text, "Formulář na stránce úschovny nepřijal všechny údaje. Vyplňte je ručně. "
                                             "Pořadové číslo: 12/2024.");
     EXPECT_EQ(Field("pruvodka"), "AB12CD");
+    EXPECT_EQ(Stored("12/2024", "poradove_cislo"), "12/2024");
 }
 
 TEST_F(Import, AFieldHoldsAValueOnlyWhenThePageTakesItFromThere)
@@ -587,14 +621,17 @@ TEST_F(Import, AFieldHoldsAValueOnlyWhenThePageTakesItFromThere)
 <fieldset disabled><legend><input name="v_legende" value="A"></legend><input name="v_sade" value="A">
 <legend><input name="v_druhe_legende" value="A"></legend></fieldset>
 <select name="vyber_vypnuty"><option value="A" disabled>A</option><optgroup label="B" disabled>
-<option value="B">B</option></optgroup><option value="C">C</option></select></form></body></html>)");
+<option value="B">B</option></optgroup><option value="C">C</option></select>
+<input id="bez_jmena" value="A"><input type="checkbox" name="zaskrtnuto" value="A" checked>
+<input type="checkbox" name="nezaskrtnuto" value="A"><input type="submit" name="odeslat" value="A">
+<input name="jinemu" form="jiny" value="A"></form><form id="jiny"></form></body></html>)");
     Viewer()->HostedBrowser1->Navigate(server_.Url("/drzi.html"));
     ASSERT_TRUE(WaitUntil([&] { return Viewer()->HostedBrowser1->ReadyState() == 4; }));
     auto document = Viewer()->HostedBrowser1->Document();
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "volne", "A"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "volne", "B"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "vypnute", "A"));
-    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "jen_cteni", "A"));
+    EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "jen_cteni", "A"));
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "vyber", "A"));
     Viewer()->SetFormFieldValue(*document, 0, "vyber", "B");
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "vyber", "B"));
@@ -611,6 +648,12 @@ TEST_F(Import, AFieldHoldsAValueOnlyWhenThePageTakesItFromThere)
     }
     Viewer()->SetFormFieldValue(*document, 0, "vyber_vypnuty", "C");
     EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "vyber_vypnuty", "C"));
+    // Sent only with a name, ticked, and not as a button; a field of another form is none of this one.
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "bez_jmena", "A"));
+    EXPECT_TRUE(Viewer()->FormFieldHolds(*document, 0, "zaskrtnuto", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "nezaskrtnuto", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "odeslat", "A"));
+    EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "jinemu", "A"));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 0, "chybi", ""));
     EXPECT_FALSE(Viewer()->FormFieldHolds(*document, 1, "volne", "A"));
 }

@@ -10,6 +10,8 @@
 #include "tests/platform/web/WebTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 namespace browsertest {
@@ -42,6 +44,24 @@ protected:
         control->Browser().Evaluate("window.drawn = false;"
                                     "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true)); 0");
         ASSERT_TRUE(WaitUntil([&] { return control->Browser().Evaluate("window.drawn").AsBoolean(); }));
+    }
+    // A key pressed in the page, as the user's.
+    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key, const QString& text)
+    {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, Qt::NoModifier, text);
+            QApplication::sendEvent(control->EngineWindow()->focusProxy(), &event);
+        }
+    }
+    // The user has used the page (pressed a key in it): the engine lets a page ask
+    // some questions (whether to leave it, which file to send) only after that.
+    static void UsePage(browser::THostedBrowser* control)
+    {
+        WaitUntilDrawn(control);
+        ASSERT_TRUE(WaitUntil([&] {
+            PressKeyInPage(control, Qt::Key_A, "a");
+            return control->Browser().Evaluate("navigator.userActivation.hasBeenActive").AsBoolean();
+        }));
     }
     static bool WaitUntil(const std::function<bool()>& condition)
     {

@@ -5,7 +5,9 @@
 #include "platform/ui/kernel/Dde.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QIcon>
+#include <QInputDialog>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
@@ -440,6 +442,70 @@ TEST_F(OwnerHookTest, APagesAlertIsShownWithTheControlsCaption)
     Load(control, "/alert.html");
     ASSERT_TRUE(WaitUntil([&] { return control->LocationName() == "po zprávě"; }));
     EXPECT_EQ(caption, "Web Browser:  Zpráva z webové stránky");
+}
+
+TEST_F(OwnerHookTest, EveryDialogOfThePageIsCzechUnderTheControlsCaption)
+{
+    Prepare();
+    form->Show();
+    std::vector<std::string> seen; // caption: text of each dialog, closed (cancelled) at once
+    control->OnShowDialog = [&](core::TObject*, ui::HWND dialog) {
+        std::string text = "(soubor)";
+        if (auto* box = qobject_cast<QMessageBox*>(dialog))
+            text = box->text().toStdString();
+        else if (auto* input = qobject_cast<QInputDialog*>(dialog))
+            text = input->labelText().toStdString() + " [" + input->textValue().toStdString() + "]";
+        seen.push_back(ui::GetWindowText(dialog) + ": " + text);
+        ui::PostMessage(dialog, ui::WM_CLOSE);
+    };
+    std::vector<std::int32_t> errors;
+    control->OnNavigateError = [&](core::TObject*, const std::string&, const std::string&, std::int32_t status,
+                                   bool&) { errors.push_back(status); };
+    const std::string caption = "Web Browser:  Zpráva z webové stránky: ";
+    const std::pair<std::string, std::string> rows[]{
+        // what the page does ("leave": it is left while it wants to be kept), the dialog it raises
+        {"alert('Pozor')", caption + "Pozor"},
+        {"confirm('Pokračovat?')", caption + "Pokračovat?"},
+        {"prompt('Číslo konverze?', '12/2024')", caption + "Číslo konverze? [12/2024]"},
+        {"file", "Web Browser:  Vyberte soubor: (soubor)"},
+        {"leave", caption + "Opravdu chcete tuto stránku opustit? Provedené změny nemusí být uloženy."},
+    };
+    server.ServeHtml("/jinam.html", "<title>jinde</title>");
+    const std::string keep = "addEventListener('beforeunload', e => { e.preventDefault(); e.returnValue = ''; });";
+    for (const auto& [script, expected] : rows) {
+        server.ServeHtml("/dialog.html", "<title>před</title><input type=file id=soubor><script>"
+                                             + (script == "leave" ? keep : std::string()) + "</script>");
+        Load(control, "/dialog.html?" + script);
+        seen.clear();
+        errors.clear();
+        if (script == "leave") {
+            UsePage(control); // a page the user used may ask to be kept
+            control->Navigate(server.Url("/jinam.html"));
+        } else if (script == "file") {
+            UsePage(control);
+            control->Browser().Evaluate("document.getElementById('soubor').focus(); 0");
+            PressKeyInPage(control, Qt::Key_Space, " "); // the user opens the file chooser
+        } else {
+            control->Browser().Evaluate("setTimeout(() => " + script + ", 0); 0");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return !seen.empty() && control->ReadyState() == 4; })) << script;
+        EXPECT_EQ(seen, std::vector<std::string>{expected});
+        // Declined, the page stays, at once.
+        EXPECT_EQ(errors, script == "leave" ? std::vector<std::int32_t>{web::E_ABORT} : std::vector<std::int32_t>{});
+        EXPECT_EQ(control->LocationName(), "před");
+    }
+    // The host may answer the question itself; agreed (asked again at once), the page is left.
+    std::vector<std::string> asked;
+    control->OnShowMessage = [&](ui::HWND, const std::string& text, const std::string& title, std::int32_t type,
+                                 const std::string&, std::int32_t, std::int32_t& result) {
+        asked.push_back(title + ": " + text + " " + std::to_string(type));
+        result = 1;
+        return S_OK;
+    };
+    control->Navigate(server.Url("/jinam.html"));
+    ASSERT_TRUE(WaitUntil([&] { return control->LocationName() == "jinde"; }));
+    EXPECT_EQ(asked, std::vector<std::string>{"Zpráva z webové stránky: Opravdu chcete tuto stránku opustit? "
+                                              "Provedené změny nemusí být uloženy. 33"});
 }
 
 TEST_F(OwnerHookTest, AlertsAnsweredByTheEventShowNoDialog)

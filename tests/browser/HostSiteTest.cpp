@@ -1,7 +1,11 @@
 #include "browser/BrowserTools.h"
 #include "browser/EngineSite.h"
 #include "tests/browser/BrowserFixture.h"
+#include "tests/support/TestFolder.h"
 
+#include "platform/print/PrintDialog.h"
+#include "platform/print/Printer.h"
+#include "platform/ui/dialogs/ScriptedDialogs.h"
 #include "platform/ui/kernel/PopupMenus.h"
 #include "platform/web/ContextMenu.h"
 
@@ -14,8 +18,12 @@
 #include <QMouseEvent>
 #include <QMimeData>
 #include <QScopeGuard>
+#include <QWebEngineView>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 using namespace browser;
 using browsertest::BrowserFixture;
@@ -371,6 +379,108 @@ TEST_F(HostSiteTest, KeysOfTheEngineWindowComeWithTheirKeyState)
     EXPECT_EQ(forB.back(), S_FALSE);
 }
 
+TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
+{
+    THostedBrowser* b = Make();
+    b->Loaded();
+    form->Show();
+    server.ServeHtml("/keys.html", "<title>Klávesy</title><p>stránka</p>");
+    server.Serve("/slow.html", testsupport::THttpResponse{200, "text/html", "<p>pozdě</p>", {}, 4000});
+    // What a key did: the refresh offered to the host, a reload, the print dialog, a stop, the zoom.
+    std::string did;
+    bool cancelRefresh = false, withheld = false;
+    b->OnRefresh = [&](core::TObject*, std::int32_t command, bool& cancel) {
+        did += "refresh " + std::to_string(command) + ";";
+        cancel = cancelRefresh;
+    };
+    b->OnNavigateError = [&](core::TObject*, const std::string&, const std::string&, std::int32_t status, bool&) {
+        did += status == web::E_ABORT ? "stop;" : "error;";
+    };
+    b->OnTranslateAccelerator = [&](const ui::TMsg*, const TGUID*, std::uint32_t) { return withheld ? S_OK : S_FALSE; };
+    std::string printTo; // empty: the dialog is cancelled
+    print::TScopedPrintDialog printDialog([&](print::TPrinter& printer, print::TPrintDialogData&) {
+        did += "print;";
+        if (!printTo.empty())
+            printer.SetPrinterIndex(printer.Printers().IndexOf(print::kPdfPrinterName));
+        printer.SetOutputFileName(printTo);
+        return !printTo.empty();
+    });
+    auto zoom = [&] {
+        return static_cast<int>(qobject_cast<QWebEngineView*>(b->EngineWindow())->page()->zoomFactor() * 100 + 0.5);
+    };
+    const auto ctrl = Qt::ControlModifier;
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        std::string expected;
+        bool slow = false;             // pressed while a page loads
+        int zoomBefore = 100;          // the engine's zoom before the key
+        int textSize = 2;              // the control's text size
+        bool refreshCancelled = false; // the host refreshes by itself
+    } rows[]{
+        {Qt::Key_F5, {}, "refresh 6041;reload;"},
+        {Qt::Key_R, ctrl, "refresh 6041;reload;"},
+        {Qt::Key_F5, ctrl, "refresh 6042;reload;"},
+        {Qt::Key_F5, {}, "refresh 6041;", false, 100, 2, true},
+        {Qt::Key_Escape, {}, "stop;", true},
+        {Qt::Key_Escape, {}, ""}, // nothing loads: the key is the page's
+        {Qt::Key_P, ctrl, "print;"},
+        {Qt::Key_Plus, ctrl | Qt::ShiftModifier, "zoom 110;"},
+        {Qt::Key_Plus, ctrl | Qt::KeypadModifier, "zoom 175;", false, 150},
+        {Qt::Key_Minus, ctrl, "zoom 90;"},
+        {Qt::Key_0, ctrl, "zoom 100;", false, 150},
+        {Qt::Key_0, ctrl, "zoom 120;", false, 150, 3}, // back to the control's text size
+    };
+    for (bool withholding : {false, true})
+        for (const auto& row : rows) {
+            b->VisualEffects().SetTextSize(row.textSize);
+            Load(b, "/keys.html");
+            b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, row.zoomBefore);
+            WaitUntilDrawn(b);
+            if (row.slow) {
+                b->Navigate(server.Url("/slow.html"));
+                ASSERT_TRUE(WaitUntil([&] { return !server.RequestsFor("/slow.html").empty(); }));
+            }
+            server.ClearRequests();
+            did.clear();
+            cancelRefresh = row.refreshCancelled;
+            withheld = withholding;
+            const int zoomWas = zoom();
+            for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+                QKeyEvent event(type, row.key, row.modifiers);
+                QApplication::sendEvent(b->EngineWindow()->focusProxy(), &event);
+            }
+            auto observed = [&] {
+                const std::string zoomed = zoom() != zoomWas ? "zoom " + std::to_string(zoom()) + ";" : "";
+                return did + (server.RequestsFor("/keys.html").empty() ? "" : "reload;") + zoomed;
+            };
+            const std::string expected = withholding ? "" : row.expected;
+            testsupport::WaitUntil([&] { return observed() == expected && b->ReadyState() == 4; },
+                                   expected.empty() ? 500 : 5000);
+            EXPECT_EQ(observed(), expected) << QKeySequence(row.key | row.modifiers).toString().toStdString()
+                                            << (withholding ? " withheld" : "");
+            withheld = false;
+            ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; }));
+        }
+
+    // The page's print does the same, and prints on the printer chosen.
+    testsupport::TestFolder folder("print");
+    printTo = folder.File("stránka.pdf");
+    did.clear();
+    b->Browser().Evaluate("setTimeout(() => print(), 0); 0");
+    EXPECT_TRUE(WaitUntil([&] {
+        std::ifstream pdf(printTo);
+        std::string head(5, ' ');
+        return did == "print;" && pdf.read(head.data(), 5) && head == "%PDF-";
+    }));
+    // So does Ctrl with the wheel: two notches, 110 then 125 per cent of the text size's 120.
+    b->Browser().ExecWB(web::OLECMDID_OPTICAL_ZOOM, web::OLECMDEXECOPT_DONTPROMPTUSER, 100);
+    QWheelEvent wheel(QPointF(50, 50), b->EngineWindow()->mapToGlobal(QPoint(50, 50)), {}, QPoint(0, 240),
+                      Qt::NoButton, ctrl, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(b->EngineWindow()->focusProxy(), &wheel);
+    EXPECT_EQ(zoom(), 150);
+}
+
 TEST_F(HostSiteTest, OptionKeyPaths)
 {
     THostedBrowser* b = Make();
@@ -659,6 +769,59 @@ TEST_F(HostSiteTest, DownloadsGoToTheDownloadManager)
     ASSERT_TRUE(WaitUntil([&] { return !names.empty(); }));
     EXPECT_EQ(names[0], server.Url("/doklad"));
     EXPECT_EQ(files, std::vector<std::string>{"doklad.zfo"});
+}
+
+TEST_F(HostSiteTest, WithoutADownloadManagerTheSaveDialogAsksWhere)
+{
+    testsupport::TestFolder downloads("Stažené"), elsewhere("jinam");
+    // The user's download folder, as the desktop names it.
+    std::ofstream(config.Folder() + "/user-dirs.dirs") << "XDG_DOWNLOAD_DIR=\"" << downloads.Path().string() << "\"\n";
+    std::ofstream(elsewhere.File("soubor")) << "překáží";
+    THostedBrowser* b = Make();
+    b->Loaded();
+    server.Serve("/doklad", testsupport::THttpResponse{200, "application/octet-stream", "obsah dokladu",
+                                                       {{"Content-Disposition", "attachment; filename=\"doklad.zfo\""}}, 0});
+    server.ServeHtml("/page.html", "<title>Úschovna</title><p>stránka k uložení</p>");
+    const std::string unwritable = elsewhere.File("soubor/doklad.zfo");
+    const struct {
+        bool page;           // the page saved, else a file sent as an attachment
+        std::string answer;  // the file chosen; empty: cancelled
+        std::string saved;   // what the chosen file then holds (among more, for the page)
+        std::string failure; // the message about it
+    } rows[]{
+        {false, downloads.File("doklad.zfo"), "obsah dokladu", ""},
+        {false, downloads.File("doklad.zfo"), "obsah dokladu", ""}, // over the one there
+        {false, "", "", ""},
+        {false, unwritable, "", "Soubor „" + unwritable + "“ se nepodařilo uložit. Soubor nelze zapsat."},
+        {true, downloads.File("Úschovna.mhtml"), "MIME-Version: 1.0", ""},
+    };
+    for (const auto& row : rows) {
+        ui::TScriptedDialogs dialogs;
+        row.answer.empty() ? dialogs.CancelFile() : dialogs.AnswerFile(row.answer);
+        Load(b, "/page.html");
+        row.page ? (void)b->Browser().ExecMenuCommand(web::IDM_SAVEPAGE) : b->Navigate(server.Url("/doklad"));
+        ASSERT_TRUE(WaitUntil([&] { return !dialogs.Questions().empty(); })) << row.answer;
+        const ui::TFileDialogRequest& asked = dialogs.Questions()[0].File;
+        EXPECT_TRUE(asked.Save);
+        EXPECT_EQ(asked.Title, row.page ? "Uložit stránku jako" : "Uložit jako");
+        EXPECT_EQ(asked.InitialDir, downloads.Path().string());
+        EXPECT_EQ(asked.FileName, row.page ? "Úschovna.mhtml" : "doklad.zfo");
+        EXPECT_EQ(asked.Filter, row.page ? "Webový archiv|*.mhtml" : "");
+        EXPECT_TRUE(WaitUntil([&] {
+            std::ostringstream text;
+            text << std::ifstream(row.answer).rdbuf();
+            return text.str().find(row.saved) != std::string::npos && dialogs.Questions().size() == 1u + !row.failure.empty();
+        })) << row.answer;
+        if (!row.failure.empty()) {
+            EXPECT_EQ(dialogs.Questions()[1].Text + " " + dialogs.Questions()[1].Caption, row.failure + " Uložení souboru");
+        }
+        ASSERT_TRUE(WaitUntil([&] { return b->ReadyState() == 4; }));
+        EXPECT_EQ(b->LocationName(), "Úschovna");
+    }
+    // One file where it was put, none beside it; the cancelled one wrote nothing.
+    std::vector<std::string> kept = downloads.Entries();
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<std::string>{"doklad.zfo", "Úschovna.mhtml"}));
 }
 
 TEST_F(HostSiteTest, NewWindowsAreEvaluatedByTheEvent)

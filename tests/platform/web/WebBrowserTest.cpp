@@ -1,12 +1,15 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/Registry.h"
+#include "platform/web/NavigationErrors.h"
 #include "platform/web/WebBrowser.h"
 #include "tests/platform/web/WebTestSupport.h"
 #include "tests/support/LocalHttpServer.h"
 #include "tests/support/WebTestEnvironment.h"
 
 #include <QApplication>
+#include <QHostAddress>
 #include <QKeyEvent>
+#include <QTcpServer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -185,6 +188,46 @@ TEST_F(WebBrowserTest, CancelledNavigationEndsComplete)
     browser.Navigate(server.Url("/form.html"));
     EXPECT_TRUE(WaitUntil([&] { return browser.ReadyState() == READYSTATE_COMPLETE; }));
     EXPECT_EQ(RequestsFor("/form.html"), 0);
+}
+
+TEST_F(WebBrowserTest, NavigationErrorsTellWhatWentWrong)
+{
+    QTcpServer closed; // a port nobody listens on once it is closed
+    closed.listen(QHostAddress::LocalHost, 0);
+    const std::string refused = "http://127.0.0.1:" + std::to_string(closed.serverPort()) + "/";
+    closed.close();
+    server.Serve("/chyba", THttpResponse{500, "text/html; charset=utf-8", "<p>Chyba serveru</p>", {}, 0});
+    server.Serve("/prazdna", THttpResponse{404, "text/html", "", {}, 0});
+    server.Serve("/pomala", THttpResponse{200, "text/html", "<p>pozdě</p>", {}, 3000});
+    std::vector<std::pair<std::string, std::int32_t>> errors;
+    browser.OnNavigateError = [&](const std::string& url, const std::string&, std::int32_t status, bool&) {
+        errors.emplace_back(url, status);
+    };
+    const std::pair<std::string, std::int32_t> rows[]{
+        {server.Url("/other.html"), 0},
+        {server.Url("/chybi"), 404}, // the server's own page for it is shown
+        {server.Url("/prazdna"), 404},
+        {server.Url("/chyba"), 500},
+        {refused, INET_E_CANNOT_CONNECT},
+        {"http://neexistuje.invalid/", INET_E_RESOURCE_NOT_FOUND},
+        {server.Url("/pomala"), E_ABORT}, // stopped before the page came: the page shown stays
+    };
+    for (const auto& [url, status] : rows) {
+        Load("/other.html");
+        errors.clear();
+        browser.Navigate(url);
+        if (status == E_ABORT) {
+            ASSERT_TRUE(WaitUntil([&] { return !server.RequestsFor("/pomala").empty(); }));
+            browser.Stop();
+        }
+        ASSERT_TRUE(WaitUntil([&] { return browser.ReadyState() == READYSTATE_COMPLETE; })) << url;
+        const decltype(errors) expected{{url, status}};
+        EXPECT_EQ(errors, status == 0 ? decltype(errors)() : expected) << url;
+    }
+    EXPECT_EQ(browser.LocationName(), "Jiná");
+    // A timeout takes the engine half a minute: its codes, as the engine gives them.
+    for (int timedOut : {-7, -118})
+        EXPECT_EQ(NavigateErrorStatus(QWebEngineLoadingInfo::InternalErrorDomain, timedOut), INET_E_CONNECTION_TIMEOUT);
 }
 
 TEST_F(WebBrowserTest, FormsAndTheirFieldsAreReadAndWritten)
@@ -372,12 +415,13 @@ TEST_F(WebBrowserTest, ZoomCommandsAndTheirRange)
     EXPECT_EQ(browser.Document()->Exec(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, 0, &out), S_OK);
     EXPECT_EQ(out.AsInteger(), 0);
     EXPECT_NEAR(browser.Evaluate("window.devicePixelRatio").AsDouble(), 0.6, 0.01);
-    EXPECT_EQ(browser.Exec(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER, {}, nullptr), OLECMDERR_E_NOTSUPPORTED);
+    EXPECT_EQ(browser.Exec(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_DONTPROMPTUSER, {}, nullptr),
+              OLECMDERR_E_NOTSUPPORTED);
     try {
-        browser.ExecWB(OLECMDID_PRINT, OLECMDEXECOPT_DONTPROMPTUSER);
+        browser.ExecWB(OLECMDID_PRINTPREVIEW, OLECMDEXECOPT_DONTPROMPTUSER);
         FAIL() << "no error";
     } catch (const core::EOleError& e) {
-        EXPECT_EQ(e.Message(), "Příkaz prohlížeče 6 selhal (chyba 80040100).");
+        EXPECT_EQ(e.Message(), "Příkaz prohlížeče 7 selhal (chyba 80040100).");
     }
 }
 
