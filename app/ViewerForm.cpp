@@ -63,6 +63,9 @@ TProhlizec_Form::TProhlizec_Form(core::TComponent* owner) : ui::TForm(owner)
     HostedBrowser1->SetDownloadOptions({TDownloadControlOption::DownloadImages, TDownloadControlOption::DownloadVideos,
                                         TDownloadControlOption::DownloadBGSounds});
     HostedBrowser1->MessagesBoxes().SetInternalErrMsg(false);
+    // The page's dialogs are titled in Czech, after this window, not with the
+    // control's English default.
+    HostedBrowser1->MessagesBoxes().SetNewCaption("Prohlížeč");
     HostedBrowser1->SetUserInterfaceOptions(
         {TUserInterfaceOption::EnablesFormsAutoComplete, TUserInterfaceOption::EnableThemes});
     browser::TPrintOptions& print = HostedBrowser1->PrintOptions();

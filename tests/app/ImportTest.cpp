@@ -523,6 +523,7 @@ TEST_F(Import, TheViewerFormCarriesItsStoredSettings)
     EXPECT_EQ(b->DownloadControlFlags(), 0x70u);
     EXPECT_EQ(b->HostUIFlags(), 0x44000u);
     EXPECT_FALSE(b->MessagesBoxes().InternalErrMsg());
+    EXPECT_EQ(b->MessagesBoxes().NewCaption(), "Prohlížeč");
     browser::TPrintOptions& print = b->PrintOptions();
     EXPECT_DOUBLE_EQ(print.Margins().Left(), 19.05);
     EXPECT_DOUBLE_EQ(print.Margins().Right(), 19.05);
