@@ -6,6 +6,7 @@
 #include "platform/print/PageRanges.h"
 #include "platform/print/PrintDialog.h"
 #include "platform/print/Printer.h"
+#include "tests/support/PdfText.h"
 
 #include <gtest/gtest.h>
 
@@ -31,6 +32,7 @@
 #include <cstdlib>
 
 using namespace print;
+using testsupport::PdfText;
 
 namespace {
 
@@ -42,11 +44,6 @@ std::string RunTool(const char* tool, const QStringList& arguments)
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
         return {};
     return process.readAllStandardOutput().toStdString();
-}
-
-std::string PdfText(const std::string& file)
-{
-    return RunTool(KONVERZE_PDFTOTEXT, {QString::fromStdString(file), QStringLiteral("-")});
 }
 
 int PdfPages(const std::string& file)

@@ -1,6 +1,7 @@
 // What an exporting report hands its filter, and the print setup dialog.
 #include "BandTestSupport.h"
 #include "tests/report/TempFolder.h"
+#include "tests/support/PdfText.h"
 
 #include "platform/print/DeviceMode.h"
 #include "platform/print/PrintDialog.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
-#include <QProcess>
 
 #include <string>
 
@@ -24,6 +24,8 @@ namespace {
 
 using Names = std::vector<std::string>;
 using report::test::ScopedTempFolder;
+using testsupport::PdfPageTexts;
+using testsupport::PdfText;
 
 class RecordingFilter : public TRpExportFilter {
 public:
@@ -139,15 +141,6 @@ TEST_F(PrintSetup, ConfirmingTakesCopiesRangeAndOrientation)
     EXPECT_EQ(settings.LastPage(), 0);
 }
 
-std::string PdfText(const std::string& file)
-{
-    QProcess process;
-    process.start(QStringLiteral(KONVERZE_PDFTOTEXT), {QString::fromStdString(file), QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput().toStdString();
-}
-
 TEST(ReportPrinting, PrintedFromThePreviewTheReportRunsAgainOnThePrinter)
 {
     ReportForm f({"'A', 'x', 'Rozsudek', 1", "'A', 'x', 'Usnesení', 2"});
@@ -173,21 +166,6 @@ TEST(ReportPrinting, PrintedFromThePreviewTheReportRunsAgainOnThePrinter)
     const std::string text = PdfText(pdf);
     EXPECT_NE(text.find("Rozsudek"), std::string::npos) << text;
     EXPECT_NE(text.find("Usnesení"), std::string::npos) << text;
-}
-
-// The text of each page of a PDF file, blanks at its ends cut.
-std::vector<std::string> PdfPages(const std::string& file)
-{
-    std::vector<std::string> pages;
-    const std::string text = PdfText(file);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
-        std::string page = text.substr(start, end - start);
-        while (!page.empty() && (page.back() == '\n' || page.back() == ' '))
-            page.pop_back();
-        pages.push_back(page);
-    }
-    return pages;
 }
 
 TEST(ReportPrinting, ThePreviewPrintsThePagesAndCopiesItsSetupChose)
@@ -245,7 +223,7 @@ TEST(ReportPrinting, ThePreviewPrintsThePagesAndCopiesItsSetupChose)
             EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << list;
         } else {
             preview->PrintClick(preview);
-            EXPECT_EQ(PdfPages(pdf), row.pages) << list << " x" << row.copies;
+            EXPECT_EQ(PdfPageTexts(pdf), row.pages) << list << " x" << row.copies;
         }
     }
     EXPECT_EQ(print::Printer()->Title(), "");

@@ -18,6 +18,7 @@
 #include "report/printer/RpReportPrinterSettings.h"
 #include "report/printer/RpWindowMessages.h"
 #include "tests/report/FakeReport.h"
+#include "tests/support/PdfText.h"
 #include "tests/support/StandInTool.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -38,17 +38,10 @@
 
 using namespace report;
 using report::fakes::FakeReport;
+using testsupport::PdfPageTexts;
+using testsupport::PdfText;
 
 namespace {
-
-std::string PdfText(const std::string& file)
-{
-    QProcess process;
-    process.start(QStringLiteral(KONVERZE_PDFTOTEXT), {QString::fromStdString(file), QStringLiteral("-")});
-    if (!process.waitForFinished(30000) || process.exitCode() != 0)
-        return {};
-    return process.readAllStandardOutput().toStdString();
-}
 
 // A window that keeps the report messages it is given.
 class MessageWindow : public ui::TForm {
@@ -337,16 +330,7 @@ protected:
         printer.SetCopies(copies);
         printer.SetCollate(collate ? print::DMCOLLATE_TRUE : print::DMCOLLATE_FALSE);
         printer.Print();
-        std::vector<std::string> pages;
-        const std::string text = PdfText(pdf);
-        std::size_t start = 0;
-        for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1) {
-            std::string page = text.substr(start, end - start);
-            while (!page.empty() && (page.back() == '\n' || page.back() == ' '))
-                page.pop_back();
-            pages.push_back(page);
-        }
-        return pages;
+        return PdfPageTexts(pdf);
     }
     using Pages = std::vector<std::string>;
     TRpPrinter printer{nullptr};
