@@ -86,6 +86,7 @@ TxQuotedText* TxAttribute::ValueNode() const
     if (!ValueNodeMade()) {
         auto* self = const_cast<TxAttribute*>(this); // made once, on demand; the value stays the same
         auto* node = new TxQuotedText(Document());
+        MarkKeptPart(*node);
         node->SetValueId(value_.id);
         node->SetQuoteStyle(static_cast<TxQuoteStyle>(style_));
         self->value_.node = node;

@@ -109,7 +109,7 @@ void TXmlDocument::ParseDocument(TxXmlParser& parser)
             auto* data = NewParsedNode<TxCharData>(this);
             data->SetRawValue(text);
             parser.CheckCharacterReferences(text);
-            topNodes_.Add(data);
+            topNodes_.AddLoose(data);
             DoNodeCreated(data);
             DoNodeParsed(data);
         }
@@ -137,7 +137,7 @@ void TXmlDocument::ParseDocument(TxXmlParser& parser)
             broken = true;
             break;
         }
-        topNodes_.Add(node);
+        topNodes_.AddLoose(node);
         if (kind != xeElement)
             DoNodeCreated(node);
         node->ReadFromParser(parser);
@@ -201,7 +201,7 @@ void TXmlDocument::CloseUnclosed()
                 if (parent != nullptr)
                     parent->NodeInsert(at + 1, child);
                 else
-                    topNodes_.Insert(at + 1, child);
+                    topNodes_.InsertLoose(at + 1, child);
                 moved = true;
             }
             if (moved)

@@ -92,11 +92,18 @@ public:
         return !TxPackedNode::Is(node) && node->IsContainer();
     }
 
-    // Appends and adopts the node; -1 for nullptr. A node of another document
-    // is refused with the fail message "XML owner is not assigned" (-1) and
-    // stays the caller's; so in NodeInsert.
+    // Appends and adopts the node; -1 for nullptr. A node that stands
+    // somewhere already (in a parent, this one included, or at the document's
+    // top level) is taken out of there first: it moves. Refused with a fail
+    // message (-1), the node staying where it was and the caller's: a node of
+    // another document ("XML owner is not assigned"), this node itself or one
+    // of its ancestors (the tree would hold itself), and a part that another
+    // node keeps out of every list (an attribute's value, a document type's
+    // literals). So in NodeInsert and AttributeAdd.
     int NodeAdd(TXmlNode* node) override;
-    // Keeps the attribute block and the value index pointing at the same nodes.
+    // Keeps the attribute block and the value index pointing at the same
+    // nodes. A node moving within this list lands before the node that stood
+    // at index.
     void NodeInsert(int index, TXmlNode* node) override;
     void NodeDelete(int index) override;
     TXmlNode* NodeExtract(TXmlNode* node) override;
@@ -155,8 +162,15 @@ private:
     friend void FreeNodeTree(std::vector<TXmlNode*>& nodes);
     // Copies the nodes of source below this node, without recursion.
     void CopyNodes(const TXmlNode& source);
-    // A node of this document; reports one of another.
+    // Whether node may come into this container (see NodeAdd); a refusal is reported.
     bool Accepts(const TXmlNode* node);
+    // Takes an accepted node out of its parent or the document's top level;
+    // the index it had in this list, or -1 when it stood elsewhere.
+    int TakeOut(TXmlNode* node);
+    // Puts a node that stands nowhere at the end (leaving the block and the
+    // value index as they are), or at index (keeping them on their nodes).
+    int Append(TXmlNode* node);
+    void Place(int index, TXmlNode* node);
     void Adopt(TXmlNode* node) { node->SetParent(this); }
     TXmlNode* Remove(int index, bool free);
     // An attribute read in a start tag whose nodes the parser collects:

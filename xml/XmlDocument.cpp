@@ -31,7 +31,7 @@ TXmlDocument::TXmlDocument(core::TComponent* owner) : TXmlDocument(owner, false,
 
 TXmlDocument::TXmlDocument(core::TComponent* owner, bool withDeclaration, bool withDocType, bool withRoot,
                            const std::string& rootName)
-    : TDebugComponent(owner), symbolTable_(new TxSymbolTable(this)), arena_(new TxNodeArena(this)),
+    : TDebugComponent(owner), topNodes_(*this), symbolTable_(new TxSymbolTable(this)), arena_(new TxNodeArena(this)),
       defaultDeclaration_(withDeclaration),
       defaultDocType_(withDocType), defaultRoot_(withRoot), defaultRootName_(rootName)
 {
@@ -79,18 +79,18 @@ void TXmlDocument::ResetContent(bool withDeclaration, bool withDocType, bool wit
         std::unique_ptr<TxDeclaration> declaration(new TxDeclaration(this));
         declaration->SetDeclarationVersion("1.0");
         declaration->SetDeclarationEncoding("utf-8");
-        topNodes_.Add(declaration.release());
+        topNodes_.AddLoose(declaration.release());
     }
     if (withDocType) {
         std::unique_ptr<TxDocType> docType(new TxDocType(this));
         docType->SetName(defaultRootName_);
         docType->ExternalId()->SetValue("SYSTEM");
-        topNodes_.Add(docType.release());
+        topNodes_.AddLoose(docType.release());
     }
     if (withRoot) {
         std::unique_ptr<TXmlNode> root(RootElementClass()(this));
         root->SetName(defaultRootName_);
-        topNodes_.Add(root.release());
+        topNodes_.AddLoose(root.release());
     }
 }
 
@@ -122,7 +122,7 @@ TxDeclaration* TXmlDocument::ForceDeclaration()
     if (first != nullptr && (first->NodeKind() == xeDeclaration || first->NodeKind() == xeStylesheet))
         return static_cast<TxDeclaration*>(first);
     std::unique_ptr<TxDeclaration> declaration(new TxDeclaration(this));
-    topNodes_.Insert(0, declaration.get());
+    topNodes_.InsertLoose(0, declaration.get());
     return declaration.release();
 }
 

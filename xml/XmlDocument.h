@@ -60,7 +60,8 @@ public:
     std::string ClassName() const override { return "TXmlDocument"; }
 
     // --- content ----------------------------------------------------------------
-    TxNodeList& TopNodes() noexcept { return topNodes_; }
+    // What a caller adds here is checked (see TxTopNodeList).
+    TxTopNodeList& TopNodes() noexcept { return topNodes_; }
     const TxNodeList& TopNodes() const noexcept { return topNodes_; }
     int TopNodeCount() const noexcept { return topNodes_.Count(); }
     TxSymbolTable& SymbolTable() const noexcept { return *symbolTable_; }
@@ -201,7 +202,7 @@ private:
     void ClearNodes();
     void CloseUnclosed();
 
-    TxNodeList topNodes_;
+    TxTopNodeList topNodes_;
     TxSymbolTable* symbolTable_; // owned as a component
     TxNodeArena* arena_;         // owned; freed by its Detach
     bool abortParsing_ = false;
