@@ -435,15 +435,41 @@ TEST(XmlLoad, MessagesClimbTheOwnerChain)
     EXPECT_EQ(quiet->RootElement()->GetName(), "a");
 }
 
-TEST(XmlLoad, ShortOrUnsupportedSourcesGiveAnEmptyDocument)
+TEST(XmlLoad, EveryWholeDocumentLoadsHoweverShort)
 {
-    Loaded tiny("<a/>");
-    EXPECT_EQ(tiny.doc.TopNodeCount(), 0);
-    EXPECT_EQ(tiny.Messages(), (std::vector<std::string>{"warn: stream terminated prematurely at pos 4"}));
-
-    Loaded wide(std::string("\x00\x00\xFE\xFF\x00\x00\x00<\x00\x00\x00a", 12));
-    EXPECT_EQ(wide.doc.TopNodeCount(), 0);
-    EXPECT_EQ(wide.Messages(), (std::vector<std::string>{"fail: unsupported encoding (utf-32BE)"}));
+    struct Row {
+        std::string bytes;
+        const char* root; // nullptr: no element is read
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"<a/>", "a", {"warn: unknown encoding"}},
+        {"<a></a>", "a", {"warn: unknown encoding"}},
+        {"<a>x</a>", "a", {"warn: unknown encoding"}},
+        {"\xEF\xBB\xBF<a/>", "a", {"info: BOM with encoding utf-8"}},
+        {std::string("\xFF\xFE<\0a\0/\0>\0", 10), "a", {"info: BOM with encoding utf-16"}},
+        {std::string("\xFE\xFF\0<\0a\0/\0>", 10), "a", {"info: BOM with encoding unicodeFFFE"}},
+        {"<?xml version=\"1.0\"?><a/>", "a", {"info: declaration with encoding \"\" and codepage 65001"}},
+        {"", nullptr, {"warn: stream terminated prematurely at pos 0"}},
+        {"\xEF\xBB\xBF", nullptr,
+         {"info: BOM with encoding utf-8", "warn: stream terminated prematurely at pos 0"}},
+        {"\xFF\xFE", nullptr, {"info: BOM with encoding utf-16", "warn: stream terminated prematurely at pos 0"}},
+        {"<a>", "a", {"warn: unknown encoding", "fail: stream terminated prematurely at pos 3"}},
+        {std::string("\x00\x00\xFE\xFF\x00\x00\x00<\x00\x00\x00a", 12), nullptr,
+         {"fail: unsupported encoding (utf-32BE)"}},
+    };
+    for (const Row& row : rows) {
+        // Read from a string, and a byte at a time.
+        for (std::int64_t step : {std::int64_t(256), std::int64_t(1)}) {
+            SCOPED_TRACE(row.bytes + ", " + std::to_string(step) + " at a time");
+            TricklingStream stream(row.bytes, step);
+            Loaded l;
+            l.doc.LoadFromStream(stream);
+            const TxElement* root = l.doc.RootElement();
+            EXPECT_EQ(root != nullptr ? root->GetName() : "(none)", row.root != nullptr ? row.root : "(none)");
+            EXPECT_EQ(l.Messages(), row.messages);
+        }
+    }
 }
 
 TEST(XmlLoad, TopLevelEndTagOrIllegalTagEndsTheParse)
