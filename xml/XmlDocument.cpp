@@ -1,10 +1,12 @@
 #include "xml/XmlDocument.h"
 
+#include "xml/CodePages.h"
 #include "xml/Conversions.h"
 #include "xml/FastStreams.h"
 #include "xml/NodeArena.h"
 #include "xml/XmlWriter.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FilerError.h"
 #include "platform/core/ReplacingFileStream.h"
@@ -200,6 +202,8 @@ bool TXmlDocument::WriteEncoded(core::TStream& stream)
         EmitDebug(this, dlFail, DebugFormat("unsupported encoding (%s)", EncodingNames[textEncoding_]));
         return false;
     }
+    CheckRoot(); // before the declaration changes
+    DeclareWrittenEncoding();
     TxXmlWriter writer(this, kTextChunkSize, stream);
     byteOrderMark_ = mark;
     if (mark.MarkPresent != 0) {
@@ -211,6 +215,42 @@ bool TXmlDocument::WriteEncoded(core::TStream& stream)
     WriteDocument(writer);
     writer.Flush();
     return true;
+}
+
+void TXmlDocument::DeclareWrittenEncoding()
+{
+    std::int32_t written = kCodePageUtf8;
+    if (textEncoding_ == seUtf16LE)
+        written = 1200;
+    else if (textEncoding_ == seUtf16BE)
+        written = 1201;
+    else if (textEncoding_ == seAnsi)
+        written = textCodePage_ != 0 ? textCodePage_ : static_cast<std::int32_t>(core::CP_ANSI);
+    // XML names UTF-16 in either byte order so; a code page without a table
+    // of its own is written as ASCII (and "?"), which is UTF-8 too.
+    const char* name = written == 1201 ? "utf-16" : CodePageName(written);
+    if (name == nullptr)
+        name = "utf-8";
+
+    TxDeclaration* declaration = FirstDeclaration();
+    if (declaration == nullptr) {
+        // UTF-8, and UTF-16 with its mark, need none; other text cannot be read without one.
+        if (written == kCodePageUtf8 || written == 1200 || written == 1201 || std::string_view(name) == "utf-8")
+            return;
+        std::unique_ptr<TxDeclaration> added(new TxDeclaration(this));
+        added->SetDeclarationVersion("1.0");
+        added->SetDeclarationEncoding(name);
+        topNodes_.InsertLoose(0, added.release());
+        EmitDebug(this, dlWarn, DebugFormat("declaration with encoding \"%s\" added, the encoding written", name));
+        return;
+    }
+    const std::string declared = declaration->DeclarationEncoding();
+    if (NameFitsCodePage(declared, written))
+        return;
+    declaration->SetDeclarationEncoding(name);
+    EmitDebug(this, dlWarn,
+              DebugFormat("encoding \"%s\" of the declaration changed to \"%s\", the encoding written",
+                          declared.c_str(), name));
 }
 
 std::string TXmlDocument::WriteToText()
@@ -229,10 +269,15 @@ std::string TXmlDocument::WriteToUtf8Text()
 
 std::u16string TXmlDocument::WriteToWideText() { return Utf8ToWide(WriteToUtf8Text()); }
 
-void TXmlDocument::WriteDocument(core::TStream& stream)
+void TXmlDocument::CheckRoot() const
 {
     if (rootRequired_ && RootElement() == nullptr)
         throw core::EFilerError("XML root element not defined.");
+}
+
+void TXmlDocument::WriteDocument(core::TStream& stream)
+{
+    CheckRoot();
     DoProgress(0);
     for (int i = 0; i < topNodes_.Count(); ++i) {
         TXmlNode* node = topNodes_.ItemAt(i);

@@ -113,9 +113,10 @@ public:
     // Replaces the file only when the whole document was written; a failure
     // (an unsupported encoding, a missing root, a full disk) leaves it as it was.
     virtual void SaveToFile(const std::string& fileName);
-    // The byte-order mark of the encoding and the text in it. An encoding other
-    // than ansi, utf-8 and the two UTF-16 forms writes nothing and reports
-    // "unsupported encoding (%s)".
+    // The byte-order mark of the encoding and the text in it, under a
+    // declaration that names that encoding (see DeclareWrittenEncoding). An
+    // encoding other than ansi, utf-8 and the two UTF-16 forms writes nothing
+    // and reports "unsupported encoding (%s)".
     virtual void SaveToStream(core::TStream& stream);
     // What SaveToStream writes, as bytes.
     virtual std::string WriteToText();
@@ -195,9 +196,21 @@ private:
     // of the parse moves its content after it. Nothing without RepairStructure.
     void MarkUnclosed(TXmlNode* node);
     bool WriteEncoded(core::TStream& stream);
+    // Raises EFilerError "XML root element not defined." when RootRequired is set and there is no root.
+    void CheckRoot() const;
+    // Makes the declaration name the encoding the text is written in
+    // (TextEncoding and TextCodePage), and reports the change: a declaration
+    // that names another (or none that XML would take for it) gets the name,
+    // and a document without one gets one when its text is neither UTF-8
+    // nor UTF-16.
+    void DeclareWrittenEncoding();
     // TextEncoding and TextCodePage from the first declaration's encoding, when there is one.
     void TakeEncodingFromDeclaration();
     void ParseDocument(TxXmlParser& parser);
+    // Warns when the declaration names another encoding than the one the text
+    // is read in: a byte-order mark or a UTF-16 form wins over the name, and
+    // a UTF-16 name does not make 8-bit text UTF-16.
+    void ReportEncodingDisagreement(const TxXmlParser& parser, const std::string& declared, bool signatureWins);
     // Frees every node and symbol.
     void ClearNodes();
     void CloseUnclosed();

@@ -262,6 +262,80 @@ TEST(XmlLoad, SignatureWinsOverTheDeclaration)
     EXPECT_EQ(named.doc.RootElement()->GetValue(), "x");
 }
 
+// A declaration that names another encoding than the text's is reported on
+// loading; saving makes it name the encoding written, so that the saved text
+// reads back the same, here and in any other reader.
+TEST(XmlLoad, TheDeclarationNamesTheEncodingTheTextIsSavedIn)
+{
+    const std::string text = "Žluťoučký kůň";
+    const auto declared = [](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+    };
+    const auto wide = [&](const std::string& encoding, bool bigEndian) {
+        return Utf16(Utf8ToWide(declared(encoding) + "<r>" + "Žluťoučký kůň" + "</r>"), bigEndian);
+    };
+    struct Row {
+        std::string bytes;
+        std::string loadWarning;  // empty: none
+        std::string savedAs;      // the encoding the saved declaration names
+        std::string saveWarning;  // empty: none
+    };
+    const std::string disagrees = "encoding \"%s\" of the declaration is not that of the text, which is read as ";
+    const auto fill = [](std::string pattern, const std::string& value) {
+        return pattern.replace(pattern.find("%s"), 2, value);
+    };
+    const Row rows[] = {
+        {"\xEF\xBB\xBF" + declared("windows-1250") + "<r>" + text + "</r>", fill(disagrees, "windows-1250") + "utf-8",
+         "utf-8", "encoding \"windows-1250\" of the declaration changed to \"utf-8\", the encoding written"},
+        {wide("windows-1250", false), fill(disagrees, "windows-1250") + "utf-16", "utf-16",
+         "encoding \"windows-1250\" of the declaration changed to \"utf-16\", the encoding written"},
+        {wide("utf-8", true), fill(disagrees, "utf-8") + "unicodeFFFE", "utf-16",
+         "encoding \"utf-8\" of the declaration changed to \"utf-16\", the encoding written"},
+        {wide("UTF-16", true), "", "UTF-16", ""},
+        {declared("utf-16") + "<r>" + text + "</r>", fill(disagrees, "utf-16") + "utf-8", "utf-8",
+         "encoding \"utf-16\" of the declaration changed to \"utf-8\", the encoding written"},
+        {declared("x-unknown") + "<r>" + text + "</r>", fill(disagrees, "x-unknown") + "utf-8", "utf-8",
+         "encoding \"x-unknown\" of the declaration changed to \"utf-8\", the encoding written"},
+        {declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", "", "windows-1250", ""},
+        {"\xEF\xBB\xBF" + declared("UTF-8") + "<r>" + text + "</r>", "", "UTF-8", ""},
+        // 8-bit text that no declaration names is UTF-8, and is saved so.
+        {"<?xml-stylesheet href=\"a.xsl\"?><r>" + text + "</r>", "", "", ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        Loaded l(row.bytes);
+        ASSERT_NE(l.doc.RootElement(), nullptr);
+        EXPECT_EQ(l.doc.RootElement()->GetValue(), text);
+        EXPECT_EQ(l.Messages(dlWarn), row.loadWarning.empty() ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{"warn: " + row.loadWarning});
+        l.heard.clear();
+        const std::string saved = l.doc.WriteToText();
+        EXPECT_EQ(l.Messages(dlWarn), row.saveWarning.empty() ? std::vector<std::string>{}
+                                                               : std::vector<std::string>{"warn: " + row.saveWarning});
+        const TxDeclaration* declaration = l.doc.FirstDeclaration();
+        EXPECT_EQ(declaration != nullptr ? declaration->DeclarationEncoding() : "", row.savedAs);
+
+        Loaded back(saved);
+        EXPECT_EQ(back.Messages(dlWarn), std::vector<std::string>{}) << "the saved text says what it is";
+        ASSERT_NE(back.doc.RootElement(), nullptr);
+        EXPECT_EQ(back.doc.RootElement()->GetValue(), text);
+        EXPECT_EQ(back.doc.TextEncoding(), l.doc.TextEncoding());
+        EXPECT_EQ(back.doc.WriteToText(), saved);
+    }
+
+    // Text in a code page needs a declaration to be read back: one is made.
+    for (const std::int32_t codePage : {1250, 0}) {
+        Loaded made;
+        made.doc.RootElement()->SetName("r");
+        made.doc.RootElement()->SetValue(text);
+        made.doc.SetTextEncoding(seAnsi);
+        made.doc.SetTextCodePage(codePage);
+        EXPECT_EQ(made.doc.WriteToText(), declared("windows-1250") + "\r\n<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>");
+        EXPECT_EQ(made.Messages(dlWarn),
+                  std::vector<std::string>{"warn: declaration with encoding \"windows-1250\" added, the encoding written"});
+    }
+}
+
 TEST(XmlLoad, Utf16UnitsCutByShortReadsAreCarried)
 {
     const std::u16string text = u"<?xml version=\"1.0\"?><a>čšř\r\n\U0001F600ž</a>";
