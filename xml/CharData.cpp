@@ -2,6 +2,7 @@
 
 #include "xml/TextRoutines.h"
 #include "xml/VarInt.h"
+#include "xml/XmlChars.h"
 #include "xml/XmlDocument.h"
 
 namespace xml {
@@ -44,7 +45,22 @@ void TxCharData::PutRawWithLineBreaks(core::TStream& stream) const
     WriteWithLineBreaks(stream, RawView(), LineBreakStyle());
 }
 
-void TxCharData::DoWrite(core::TStream& stream, int) { PutRawWithLineBreaks(stream); }
+std::uint8_t TxCharData::ValueTraits() const { return Document()->SymbolTable().Traits(valueId_); }
+
+void TxCharData::ReportCharsReplaced()
+{
+    EmitDebug(this, dlWarn, "characters that XML does not allow written as U+FFFD");
+}
+
+void TxCharData::DoWrite(core::TStream& stream, int)
+{
+    if ((ValueTraits() & ttBadChars) == 0) {
+        PutRawWithLineBreaks(stream);
+        return;
+    }
+    WriteWithLineBreaks(stream, WithAllowedChars(RawView()), LineBreakStyle());
+    ReportCharsReplaced();
+}
 
 void TxCharData::CopyOwn(const TXmlNode& source)
 {
@@ -100,22 +116,6 @@ std::string_view TxAttribute::RawValueView() const { return SymbolView(ValueId()
 std::string TxAttribute::GetValue() const { return UnescapeText(RawValueView()); }
 
 void TxAttribute::SetValue(const std::string& value) { SetValueId(SymbolId(EscapeText(value))); }
-
-void TxAttribute::DoWrite(core::TStream& stream, int depth)
-{
-    WriteStringBytes(stream, NameView());
-    WriteStringBytes(stream, "=");
-    if (ValueNodeMade()) {
-        value_.node->WriteAt(stream, depth);
-        return;
-    }
-    // As the value node writes itself.
-    const char quote = QuoteStyle() == qsSingle ? '\'' : '"';
-    WriteStringBytes(stream, std::string_view(&quote, 1));
-    WriteWithLineBreaks(stream, RawValueView(), LineBreakStyle());
-    WriteStringBytes(stream, std::string_view(&quote, 1));
-    ReportProgress(stream);
-}
 
 void TxAttribute::CopyOwn(const TXmlNode& source)
 {

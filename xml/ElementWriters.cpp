@@ -9,6 +9,7 @@
 #include "xml/XmlDocument.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace xml {
@@ -31,80 +32,115 @@ bool IsTextSlot(const TXmlNode* slot)
 
 } // namespace
 
-void TxAttribute::WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int depth)
+void TxAttribute::DoWrite(core::TStream& stream, int depth)
 {
-    if (ValueNodeMade()) {
-        out.Flush();
-        DoWrite(out.Stream(), depth);
-        return;
-    }
-    // Until the value node is made, the attribute keeps the quote style itself.
-    WritePlain(out, style, nameId_, value_.id, static_cast<TxQuoteStyle>(style_));
+    TxPieceBuffer out(stream);
+    WriteTo(out, TxWriteStyle(*Document()), depth);
+    out.Flush();
+}
+
+void TxAttribute::WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int)
+{
+    WritePlain(out, style, nameId_, ValueId(), QuoteStyle(), this);
     if (style.ReportsProgress())
         ReportProgress(out);
 }
 
 void TxAttribute::WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, std::int32_t nameId,
-                             std::int32_t valueId, TxQuoteStyle quote)
+                             std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
 {
     const bool single = quote == qsSingle;
-    out.Put(style.Symbol(nameId));
+    out.Put(style.Name(nameId, sender));
     out.Put(single ? std::string_view("='", 2) : std::string_view("=\"", 2));
-    out.PutWithLineBreaks(style.Symbol(valueId), style.LineBreaks());
+    style.PutAttributeValue(out, valueId, sender);
     out.Put(single ? '\'' : '"');
 }
 
 void TxContainerNode::WriteAttributeBlock(core::TStream& stream, int count, int depth)
 {
-    Unpack();
-    count = std::min(count, nodes_.Count());
-    for (int i = 0; i < count; ++i) {
-        TXmlNode* node = nodes_.ItemAt(i);
-        if (node->NodeKind() == xeAttribute) {
-            if (i == 0 || !nodes_.ItemAt(i - 1)->IsCharData())
-                WriteStringBytes(stream, " ");
-            node->WriteAt(stream, depth + 1);
-        } else if (node->IsCharData()) {
-            node->WriteAt(stream, depth + 1);
-        }
-    }
+    TxPieceBuffer out(stream);
+    WriteAttributeBlock(out, TxWriteStyle(*Document()), count, depth);
+    out.Flush();
 }
 
-void TxContainerNode::WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth)
+void TxContainerNode::WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth,
+                                    TxContainerNode* container)
 {
     // Text and whitespace are written as stored, with the line breaks; the
     // other kinds (comments, sections, instructions) write themselves.
     if (TxPackedNode::Is(node)) {
-        out.PutWithLineBreaks(style.Symbol(TxPackedNode::ValueId(node)), style.LineBreaks());
+        style.PutText(out, TxPackedNode::ValueId(node), container);
         return;
     }
     if (node->NodeKind() == xeCharData || node->NodeKind() == xeWhiteSpace) {
-        out.PutWithLineBreaks(style.Symbol(static_cast<TxCharData*>(node)->ValueId()), style.LineBreaks());
+        style.PutText(out, static_cast<TxCharData*>(node)->ValueId(), node);
         return;
     }
     out.Flush();
     node->WriteAt(out.Stream(), depth);
 }
 
+namespace {
+
+// The names of the attributes written so far in one start tag: a name that
+// comes again would make the tag one that XML refuses.
+class WrittenNames {
+public:
+    // False when the name was written already.
+    bool Add(std::int32_t id)
+    {
+        const std::size_t first = std::min(count_, kFirst);
+        if (std::find(first_, first_ + first, id) != first_ + first || more_.count(id) != 0)
+            return false;
+        if (count_ < kFirst)
+            first_[count_] = id;
+        else
+            more_.insert(id);
+        ++count_;
+        return true;
+    }
+
+private:
+    // The first names are kept without taking memory: most tags have a few.
+    static constexpr std::size_t kFirst = 16;
+    std::int32_t first_[kFirst];
+    std::size_t count_ = 0;
+    std::unordered_set<std::int32_t> more_;
+};
+
+} // namespace
+
 void TxContainerNode::WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth)
 {
     count = std::min(count, nodes_.Count());
     const auto afterText = [this](int i) { return i > 0 && IsTextSlot(nodes_.ItemAt(i - 1)); };
+    // Most tags hold one attribute or none: no list of names for them.
+    const bool severalAttributes = count > 1;
+    WrittenNames written;
     for (int i = 0; i < count; ++i) {
         TXmlNode* node = nodes_.ItemAt(i);
         if (SlotKind(node) == xeAttribute) {
+            const bool packed = TxPackedNode::Is(node);
+            const std::int32_t nameId = packed ? TxPackedNode::NameId(node) : static_cast<TxAttribute*>(node)->NameId();
+            TXmlNode* sender = packed ? this : node;
+            if (severalAttributes && !written.Add(style.NameId(nameId, sender))) {
+                EmitDebug(sender, dlWarn,
+                          DebugFormat("attribute \"%s\" repeated: written once",
+                                      std::string(style.Name(nameId, sender)).c_str()));
+                continue;
+            }
             if (!afterText(i))
                 out.Put(' ');
-            if (!TxPackedNode::Is(node)) {
+            if (!packed) {
                 static_cast<TxAttribute*>(node)->WriteTo(out, style, depth + 1);
                 continue;
             }
-            TxAttribute::WritePlain(out, style, TxPackedNode::NameId(node), TxPackedNode::ValueId(node),
-                                    TxPackedNode::QuoteStyle(node));
+            TxAttribute::WritePlain(out, style, nameId, TxPackedNode::ValueId(node), TxPackedNode::QuoteStyle(node),
+                                    this);
             if (style.ReportsProgress())
                 ReportProgress(out);
         } else if (IsTextSlot(node)) {
-            WriteTextNode(out, style, node, depth + 1);
+            WriteTextNode(out, style, node, depth + 1, this);
         }
     }
 }
@@ -115,7 +151,7 @@ bool TxElement::WriteStartTag(TxPieceBuffer& out, const TxWriteStyle& style, int
 {
     out.Put(style.Indent(depth));
     out.Put('<');
-    out.Put(style.Symbol(nameId_));
+    out.Put(style.Name(nameId_, this));
     WriteAttributeBlock(out, style, DirectNodeCount(), depth);
     if (NodeCount() == DirectNodeCount() && style.Closing(NodeClosingStyle()) == csSelfClosing) {
         out.Put(style.SelfClose());
@@ -133,7 +169,7 @@ void TxElement::WriteEndTag(TxPieceBuffer& out, const TxWriteStyle& style, int d
     if (childrenOnLines)
         out.Put(style.Indent(depth));
     out.Put(std::string_view("</", 2));
-    out.Put(style.Symbol(nameId_));
+    out.Put(style.Name(nameId_, this));
     out.Put('>');
     out.Put(style.LineFeed());
     if (style.ReportsProgress())
@@ -183,7 +219,7 @@ void TxElement::DoWrite(core::TStream& stream, int depth)
         if (SlotKind(child) == xeElement) {
             open(static_cast<TxElement*>(child), childDepth); // may grow the stack: top is not used after this
         } else if (text) {
-            WriteTextNode(out, style, child, childDepth);
+            WriteTextNode(out, style, child, childDepth, element);
         } else if (!TxPackedNode::Is(child) && child->IsElement()) {
             out.Flush();
             child->WriteAt(stream, childDepth);

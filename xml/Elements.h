@@ -134,14 +134,16 @@ public:
 
     // Writes the first count nodes: an attribute after one space (unless the
     // node before it is character data, such as kept whitespace), character
-    // data as it is, anything else not at all. The piece-buffer form writes
-    // packed nodes without making them.
+    // data as it is, anything else not at all. An attribute whose name came
+    // before in the block is left out with a warning. The piece-buffer form
+    // writes packed nodes without making them.
     void WriteAttributeBlock(core::TStream& stream, int count, int depth);
     void WriteAttributeBlock(core::TStream& stream, int count) { WriteAttributeBlock(stream, count, TreeDepth()); }
     void WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth);
-    // Writes a character-data node (text, whitespace, comment, ...) standing
-    // at depth, packed or not.
-    static void WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth);
+    // Writes a character-data node (text, whitespace, comment, ...) of
+    // container standing at depth, packed or not.
+    static void WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth,
+                              TxContainerNode* container);
 
 protected:
     // Appends a whitespace node holding blanks as they were read.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "xml/VarInt.h"
+#include "xml/XmlChars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -291,11 +292,23 @@ std::string_view TxSymbolTable::LookupOutside(std::int32_t id)
 
 std::string TxSymbolTable::Lookup(std::int32_t id) { return std::string(LookupView(id)); }
 
+std::uint8_t TxSymbolTable::TraitsFirstTime(std::int32_t id)
+{
+    if (id < 0 || id > SymbolCount())
+        return TextTraits(LookupView(id)); // reported there; nothing to keep
+    const auto index = static_cast<std::size_t>(id);
+    if (traits_.size() <= index)
+        traits_.resize(records_.size() + 1, 0);
+    traits_[index] = TextTraits(LookupView(id));
+    return traits_[index];
+}
+
 void TxSymbolTable::Clear()
 {
     std::vector<const char*>().swap(records_); // the room goes too
     std::vector<std::uint32_t>().swap(useCounts_);
     std::vector<std::uint32_t>().swap(styles_);
+    std::vector<std::uint8_t>().swap(traits_);
     std::vector<TxSymbol>().swap(sorted_);
     blocks_.clear();
     free_ = nullptr;
@@ -379,6 +392,7 @@ void TxSymbolTable::SortByUse(std::vector<std::int32_t>& newIds)
     records_ = std::move(records);
     useCounts_ = std::move(useCounts);
     styles_ = std::move(styles);
+    traits_.clear(); // looked at again under the new IDs
     multiUseCount_ = 0;
     while (static_cast<std::size_t>(multiUseCount_) < count && useCounts_[static_cast<std::size_t>(multiUseCount_)] > 1)
         ++multiUseCount_;

@@ -88,6 +88,16 @@ public:
         return LookupOutside(id);
     }
 
+    // What writing the symbol as XML must mind (TxTextTraits of XmlChars.h),
+    // looked at when first asked for and kept with the symbol.
+    std::uint8_t Traits(std::int32_t id)
+    {
+        const auto index = static_cast<std::size_t>(id);
+        if (index < traits_.size() && traits_[index] != 0)
+            return traits_[index];
+        return TraitsFirstTime(id);
+    }
+
     void Clear();
     // Room for so many symbols in all, so that adding them moves no record.
     void Reserve(std::size_t symbols) { records_.reserve(symbols); }
@@ -169,6 +179,7 @@ private:
     }
     static std::string_view LongTextAt(const unsigned char* p) noexcept;
     std::string_view LookupOutside(std::int32_t id);
+    std::uint8_t TraitsFirstTime(std::int32_t id);
     const char* Store(std::string_view text);
     // A new symbol with the next ID; indexed at slot unless its text is there already.
     std::int32_t Add(std::string_view text, std::uint32_t style, std::uint32_t hash, std::size_t slot, bool indexed);
@@ -214,6 +225,7 @@ private:
     std::uint64_t waitingHashes_ = 0; // a bit for each waiting symbol's hash, folded to 64
     std::vector<std::uint32_t> useCounts_; // empty: all 0
     std::vector<std::uint32_t> styles_;    // empty: all 0
+    std::vector<std::uint8_t> traits_;     // by ID; 0 where not looked at yet
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;
     std::size_t freeLeft_ = 0;

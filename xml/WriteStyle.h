@@ -4,21 +4,54 @@
 // line feeds, how empty elements close, and whether anybody follows progress.
 
 #include "xml/Layout.h"
+#include "xml/PieceBuffer.h"
 #include "xml/SymbolTable.h"
+#include "xml/XmlChars.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace xml {
 
 class TXmlDocument;
+class TXmlNode;
 
 class TxWriteStyle {
 public:
     explicit TxWriteStyle(const TXmlDocument& document);
 
     std::string_view Symbol(std::int32_t id) const { return symbols_.LookupView(id); }
+
+    // What XML does not allow is written in a well-formed form instead, and
+    // reported for sender, which wrote it; an escape that XML has is used
+    // without a word. Symbols are looked at once, so that what needs nothing
+    // costs a lookup.
+
+    // The ID of what a name is written as: the name, or when it is no XML
+    // name, its well-formed form (ToXmlName), reported once per write.
+    std::int32_t NameId(std::int32_t id, TXmlNode* sender) const
+    {
+        return (symbols_.Traits(id) & ttNotAName) == 0 ? id : FixedNameId(id, sender);
+    }
+    std::string_view Name(std::int32_t id, TXmlNode* sender) const { return Symbol(NameId(id, sender)); }
+    // Stored text with the line breaks, characters that XML does not allow as U+FFFD.
+    void PutText(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const
+    {
+        if ((symbols_.Traits(id) & ttBadChars) == 0)
+            out.PutWithLineBreaks(Symbol(id), lineBreaks_);
+        else
+            PutFixedText(out, id, sender);
+    }
+    // A stored attribute value: tab, LF and CR as references (AttributeValueText).
+    void PutAttributeValue(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const
+    {
+        if ((symbols_.Traits(id) & (ttBadChars | ttBlanks)) == 0)
+            out.Put(Symbol(id));
+        else
+            PutFixedAttributeValue(out, id, sender);
+    }
     TxLineBreakStyle LineBreaks() const noexcept { return lineBreaks_; }
     // The line break in the readable layout, else empty.
     std::string_view LineFeed() const noexcept { return lineFeed_; }
@@ -31,6 +64,9 @@ public:
 
 private:
     std::string_view IndentFor(int depth) const;
+    std::int32_t FixedNameId(std::int32_t id, TXmlNode* sender) const;
+    void PutFixedText(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const;
+    void PutFixedAttributeValue(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const;
 
     const TXmlDocument& document_;
     TxSymbolTable& symbols_;
@@ -40,6 +76,8 @@ private:
     TxClosingStyle forcedClosing_;
     bool readable_;
     bool reportsProgress_;
+    // Names written in another form, by the ID of the name, and the ID of that form.
+    mutable std::unordered_map<std::int32_t, std::int32_t> fixedNames_;
 };
 
 } // namespace xml

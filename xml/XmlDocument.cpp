@@ -123,7 +123,9 @@ TxDeclaration* TXmlDocument::ForceDeclaration()
     TXmlNode* first = topNodes_.First();
     if (first != nullptr && (first->NodeKind() == xeDeclaration || first->NodeKind() == xeStylesheet))
         return static_cast<TxDeclaration*>(first);
+    // A declaration opens with its version.
     std::unique_ptr<TxDeclaration> declaration(new TxDeclaration(this));
+    declaration->SetDeclarationVersion("1.0");
     topNodes_.InsertLoose(0, declaration.get());
     return declaration.release();
 }

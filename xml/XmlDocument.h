@@ -71,7 +71,7 @@ public:
     TxElement* RootElement() const;
     TxDeclaration* FirstDeclaration() const;
     // The first top-level node when it is a declaration (a style sheet counts);
-    // else a new, empty declaration put first.
+    // else a new declaration with version "1.0" put first.
     virtual TxDeclaration* ForceDeclaration();
     // Top-level containers only: elements, declarations, style sheets, document types.
     virtual int ContainerCount() const;

@@ -23,7 +23,7 @@ TEST(TextRoutines, UnescapeReferences)
     EXPECT_EQ(UnescapeText("&LT;"), "&LT;") << "case matters";
     EXPECT_EQ(UnescapeText("a & b"), "a & b");
     EXPECT_EQ(UnescapeText("tail &amp"), "tail &amp");
-    EXPECT_EQ(UnescapeText("&#13;&#10;"), "\n\n") << "a reference to CR gives LF";
+    EXPECT_EQ(UnescapeText("&#13;&#10;"), "\r\n") << "a reference keeps a CR";
     EXPECT_EQ(UnescapeText("&#x10D;&#X10c;"), "čČ");
     EXPECT_EQ(UnescapeText("&#;&#x;&#12a;&#-5;"), "&#;&#x;&#12a;&#-5;");
     EXPECT_EQ(UnescapeText("&#xD800;&#1114112;&#99999999999999999999;&#x100000041;"),
