@@ -3,6 +3,7 @@
 #include "xml/CodePages.h"
 #include "xml/Conversions.h"
 #include "xml/FastStreams.h"
+#include "xml/TextRoutines.h"
 #include "xml/NodeArena.h"
 #include "xml/XmlWriter.h"
 
@@ -234,7 +235,7 @@ void TXmlDocument::DeclareWrittenEncoding()
     if (name == nullptr)
         name = "utf-8";
 
-    TxDeclaration* declaration = FirstDeclaration();
+    TxDeclaration* declaration = LeadingDeclaration();
     if (declaration == nullptr) {
         // UTF-8, and UTF-16 with its mark, need none; other text cannot be read without one.
         if (written == kCodePageUtf8 || written == 1200 || written == 1201 || std::string_view(name) == "utf-8")
@@ -277,16 +278,41 @@ void TXmlDocument::CheckRoot() const
         throw core::EFilerError("XML root element not defined.");
 }
 
+TxDeclaration* TXmlDocument::LeadingDeclaration() const
+{
+    for (TXmlNode* node : topNodes_) {
+        if (node->NodeKind() == xeDeclaration)
+            return static_cast<TxDeclaration*>(node);
+        const bool blank = (node->NodeKind() == xeCharData || node->NodeKind() == xeWhiteSpace) &&
+                           TrimmedView(static_cast<const TxCharData*>(node)->RawView()).empty();
+        if (!blank)
+            return nullptr;
+    }
+    return nullptr;
+}
+
 void TXmlDocument::WriteDocument(core::TStream& stream)
 {
     CheckRoot();
     DoProgress(0);
+    // Only at its very start is a declaration one: blanks before it and
+    // declarations after anything else are not written.
+    const TxDeclaration* leading = LeadingDeclaration();
+    bool beforeLeading = leading != nullptr;
     for (int i = 0; i < topNodes_.Count(); ++i) {
         TXmlNode* node = topNodes_.ItemAt(i);
-        if (i == 0 && node->NodeKind() == xeDeclaration)
+        if (node == leading) {
+            beforeLeading = false;
             EmitDebug(this, dlInfo,
                       DebugFormat("writing declaration with encoding \"%s\" and codepage %d",
-                                  static_cast<TxDeclaration*>(node)->DeclarationEncoding().c_str(), textCodePage_));
+                                  leading->DeclarationEncoding().c_str(), textCodePage_));
+        } else if (beforeLeading) {
+            EmitDebug(this, dlWarn, "blanks before the declaration not written");
+            continue;
+        } else if (node->NodeKind() == xeDeclaration) {
+            EmitDebug(this, dlWarn, "declaration that does not begin the document not written");
+            continue;
+        }
         node->WriteAt(stream, 0);
     }
     if (OnLoadProgress)

@@ -124,7 +124,9 @@ public:
     virtual std::string WriteToUtf8Text();
     virtual std::u16string WriteToWideText();
     // Every top-level node in order. Raises EFilerError "XML root element not
-    // defined." when RootRequired is set and there is no root.
+    // defined." when RootRequired is set and there is no root. A declaration
+    // is written only where XML takes it, at the start: blanks before it and
+    // a declaration after anything else are left out with a warning.
     void WriteDocument(core::TStream& stream);
 
     // --- settings ------------------------------------------------------------------------
@@ -204,6 +206,8 @@ private:
     // and a document without one gets one when its text is neither UTF-8
     // nor UTF-16.
     void DeclareWrittenEncoding();
+    // The declaration that begins the document (after blanks, if any), or nullptr.
+    TxDeclaration* LeadingDeclaration() const;
     // TextEncoding and TextCodePage from the first declaration's encoding, when there is one.
     void TakeEncodingFromDeclaration();
     void ParseDocument(TxXmlParser& parser);

@@ -276,47 +276,52 @@ TEST(XmlLoad, TheDeclarationNamesTheEncodingTheTextIsSavedIn)
     };
     struct Row {
         std::string bytes;
-        std::string loadWarning;  // empty: none
-        std::string savedAs;      // the encoding the saved declaration names
-        std::string saveWarning;  // empty: none
+        std::vector<std::string> loadWarnings;
+        std::string savedAs; // the encoding the saved declaration names
+        std::vector<std::string> saveWarnings;
     };
-    const std::string disagrees = "encoding \"%s\" of the declaration is not that of the text, which is read as ";
+    const std::string disagrees = "warn: encoding \"%s\" of the declaration is not that of the text, which is read as ";
+    const std::string changed = "warn: encoding \"%s\" of the declaration changed to ";
     const auto fill = [](std::string pattern, const std::string& value) {
         return pattern.replace(pattern.find("%s"), 2, value);
     };
     const Row rows[] = {
-        {"\xEF\xBB\xBF" + declared("windows-1250") + "<r>" + text + "</r>", fill(disagrees, "windows-1250") + "utf-8",
-         "utf-8", "encoding \"windows-1250\" of the declaration changed to \"utf-8\", the encoding written"},
-        {wide("windows-1250", false), fill(disagrees, "windows-1250") + "utf-16", "utf-16",
-         "encoding \"windows-1250\" of the declaration changed to \"utf-16\", the encoding written"},
-        {wide("utf-8", true), fill(disagrees, "utf-8") + "unicodeFFFE", "utf-16",
-         "encoding \"utf-8\" of the declaration changed to \"utf-16\", the encoding written"},
-        {wide("UTF-16", true), "", "UTF-16", ""},
-        {declared("utf-16") + "<r>" + text + "</r>", fill(disagrees, "utf-16") + "utf-8", "utf-8",
-         "encoding \"utf-16\" of the declaration changed to \"utf-8\", the encoding written"},
-        {declared("x-unknown") + "<r>" + text + "</r>", fill(disagrees, "x-unknown") + "utf-8", "utf-8",
-         "encoding \"x-unknown\" of the declaration changed to \"utf-8\", the encoding written"},
-        {declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", "", "windows-1250", ""},
-        {"\xEF\xBB\xBF" + declared("UTF-8") + "<r>" + text + "</r>", "", "UTF-8", ""},
+        {"\xEF\xBB\xBF" + declared("windows-1250") + "<r>" + text + "</r>", {fill(disagrees, "windows-1250") + "utf-8"},
+         "utf-8", {fill(changed, "windows-1250") + "\"utf-8\", the encoding written"}},
+        {wide("windows-1250", false), {fill(disagrees, "windows-1250") + "utf-16"}, "utf-16",
+         {fill(changed, "windows-1250") + "\"utf-16\", the encoding written"}},
+        {wide("utf-8", true), {fill(disagrees, "utf-8") + "unicodeFFFE"}, "utf-16",
+         {fill(changed, "utf-8") + "\"utf-16\", the encoding written"}},
+        {wide("UTF-16", true), {}, "UTF-16", {}},
+        {declared("utf-16") + "<r>" + text + "</r>", {fill(disagrees, "utf-16") + "utf-8"}, "utf-8",
+         {fill(changed, "utf-16") + "\"utf-8\", the encoding written"}},
+        {declared("x-unknown") + "<r>" + text + "</r>", {fill(disagrees, "x-unknown") + "utf-8"}, "utf-8",
+         {fill(changed, "x-unknown") + "\"utf-8\", the encoding written"}},
+        {declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {}, "windows-1250", {}},
+        {"\xEF\xBB\xBF" + declared("UTF-8") + "<r>" + text + "</r>", {}, "UTF-8", {}},
         // 8-bit text that no declaration names is UTF-8, and is saved so.
-        {"<?xml-stylesheet href=\"a.xsl\"?><r>" + text + "</r>", "", "", ""},
+        {"<?xml-stylesheet href=\"a.xsl\"?><r>" + text + "</r>", {}, "", {}},
+        // A declaration after a comment is none: one is made where it belongs.
+        {"<!--c-->" + declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {"warn: unknown encoding"},
+         "windows-1250",
+         {"warn: declaration with encoding \"windows-1250\" added, the encoding written",
+          "warn: declaration that does not begin the document not written"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.bytes);
         Loaded l(row.bytes);
         ASSERT_NE(l.doc.RootElement(), nullptr);
         EXPECT_EQ(l.doc.RootElement()->GetValue(), text);
-        EXPECT_EQ(l.Messages(dlWarn), row.loadWarning.empty() ? std::vector<std::string>{}
-                                                               : std::vector<std::string>{"warn: " + row.loadWarning});
+        EXPECT_EQ(l.Messages(dlWarn), row.loadWarnings);
         l.heard.clear();
         const std::string saved = l.doc.WriteToText();
-        EXPECT_EQ(l.Messages(dlWarn), row.saveWarning.empty() ? std::vector<std::string>{}
-                                                               : std::vector<std::string>{"warn: " + row.saveWarning});
+        EXPECT_EQ(l.Messages(dlWarn), row.saveWarnings);
         const TxDeclaration* declaration = l.doc.FirstDeclaration();
         EXPECT_EQ(declaration != nullptr ? declaration->DeclarationEncoding() : "", row.savedAs);
 
         Loaded back(saved);
         EXPECT_EQ(back.Messages(dlWarn), std::vector<std::string>{}) << "the saved text says what it is";
+        EXPECT_EQ(back.doc.TopNodes().First()->NodeKind(), l.doc.TopNodes().First()->NodeKind());
         ASSERT_NE(back.doc.RootElement(), nullptr);
         EXPECT_EQ(back.doc.RootElement()->GetValue(), text);
         EXPECT_EQ(back.doc.TextEncoding(), l.doc.TextEncoding());
