@@ -45,7 +45,7 @@ void TxCharData::PutRawWithLineBreaks(core::TStream& stream) const
     WriteWithLineBreaks(stream, RawView(), LineBreakStyle());
 }
 
-std::uint8_t TxCharData::ValueTraits() const { return Document()->SymbolTable().Traits(valueId_); }
+std::uint8_t TxCharData::ValueTraits() const { return Document()->SymbolTable().Traits(valueId_, ttCharsKnown); }
 
 void TxCharData::ReportCharsReplaced()
 {

@@ -142,9 +142,13 @@ public:
     // Writes the attribute as DoWrite does, into out.
     void WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int depth);
     // Writes name="value" (or with single quotes) of an attribute, or of a
-    // packed one, whose messages go to sender.
-    static void WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, std::int32_t nameId, std::int32_t valueId,
-                           TxQuoteStyle quote, TXmlNode* sender);
+    // packed one, whose messages go to sender; after a space when spaced.
+    // Nothing, and false, when the name is no XML name.
+    static bool WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, bool spaced, std::int32_t nameId,
+                           std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender);
+    // The same with the name to write given.
+    static void WriteWithName(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                              std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender);
 
 protected:
     void DoWrite(core::TStream& stream, int depth) override;

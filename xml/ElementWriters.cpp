@@ -9,6 +9,7 @@
 #include "xml/XmlDocument.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -41,19 +42,41 @@ void TxAttribute::DoWrite(core::TStream& stream, int depth)
 
 void TxAttribute::WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int)
 {
-    WritePlain(out, style, nameId_, ValueId(), QuoteStyle(), this);
+    WriteWithName(out, style, style.Name(nameId_, this), ValueId(), QuoteStyle(), this);
     if (style.ReportsProgress())
         ReportProgress(out);
 }
 
-void TxAttribute::WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, std::int32_t nameId,
-                             std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
+namespace {
+
+[[gnu::always_inline]] inline void PutAttribute(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                                                std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
 {
     const bool single = quote == qsSingle;
-    out.Put(style.Name(nameId, sender));
+    out.Put(name);
     out.Put(single ? std::string_view("='", 2) : std::string_view("=\"", 2));
     style.PutAttributeValue(out, valueId, sender);
     out.Put(single ? '\'' : '"');
+}
+
+} // namespace
+
+bool TxAttribute::WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, bool spaced, std::int32_t nameId,
+                             std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
+{
+    const std::string_view name = style.NameIfValid(nameId);
+    if (name.data() == nullptr)
+        return false;
+    if (spaced)
+        out.Put(' ');
+    PutAttribute(out, style, name, valueId, quote, sender);
+    return true;
+}
+
+void TxAttribute::WriteWithName(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                                std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
+{
+    PutAttribute(out, style, name, valueId, quote, sender);
 }
 
 void TxContainerNode::WriteAttributeBlock(core::TStream& stream, int count, int depth)
@@ -68,80 +91,88 @@ void TxContainerNode::WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& styl
 {
     // Text and whitespace are written as stored, with the line breaks; the
     // other kinds (comments, sections, instructions) write themselves.
-    if (TxPackedNode::Is(node)) {
-        style.PutText(out, TxPackedNode::ValueId(node), container);
+    const bool packed = TxPackedNode::Is(node);
+    if (!packed && node->NodeKind() != xeCharData && node->NodeKind() != xeWhiteSpace) {
+        out.Flush();
+        node->WriteAt(out.Stream(), depth);
         return;
     }
-    if (node->NodeKind() == xeCharData || node->NodeKind() == xeWhiteSpace) {
-        style.PutText(out, static_cast<TxCharData*>(node)->ValueId(), node);
-        return;
-    }
-    out.Flush();
-    node->WriteAt(out.Stream(), depth);
+    style.PutText(out, packed ? TxPackedNode::ValueId(node) : static_cast<TxCharData*>(node)->ValueId(),
+                  packed ? container : node);
 }
-
-namespace {
-
-// The names of the attributes written so far in one start tag: a name that
-// comes again would make the tag one that XML refuses.
-class WrittenNames {
-public:
-    // False when the name was written already.
-    bool Add(std::int32_t id)
-    {
-        const std::size_t first = std::min(count_, kFirst);
-        if (std::find(first_, first_ + first, id) != first_ + first || more_.count(id) != 0)
-            return false;
-        if (count_ < kFirst)
-            first_[count_] = id;
-        else
-            more_.insert(id);
-        ++count_;
-        return true;
-    }
-
-private:
-    // The first names are kept without taking memory: most tags have a few.
-    static constexpr std::size_t kFirst = 16;
-    std::int32_t first_[kFirst];
-    std::size_t count_ = 0;
-    std::unordered_set<std::int32_t> more_;
-};
-
-} // namespace
 
 void TxContainerNode::WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth)
 {
     count = std::min(count, nodes_.Count());
     const auto afterText = [this](int i) { return i > 0 && IsTextSlot(nodes_.ItemAt(i - 1)); };
-    // Most tags hold one attribute or none: no list of names for them.
-    const bool severalAttributes = count > 1;
-    WrittenNames written;
+    // A name written twice in a tag makes it one that XML refuses. A bit for
+    // each name, by its ID, tells most names new at once; from a name whose
+    // bit was set before, or one that is no XML name (written in another
+    // form, which may meet another name), on, the rest of the block is
+    // written with a look at the names written before.
+    std::uint64_t seen = 0;
     for (int i = 0; i < count; ++i) {
         TXmlNode* node = nodes_.ItemAt(i);
-        if (SlotKind(node) == xeAttribute) {
-            const bool packed = TxPackedNode::Is(node);
-            const std::int32_t nameId = packed ? TxPackedNode::NameId(node) : static_cast<TxAttribute*>(node)->NameId();
-            TXmlNode* sender = packed ? this : node;
-            if (severalAttributes && !written.Add(style.NameId(nameId, sender))) {
-                EmitDebug(sender, dlWarn,
-                          DebugFormat("attribute \"%s\" repeated: written once",
-                                      std::string(style.Name(nameId, sender)).c_str()));
-                continue;
-            }
-            if (!afterText(i))
-                out.Put(' ');
-            if (!packed) {
-                static_cast<TxAttribute*>(node)->WriteTo(out, style, depth + 1);
-                continue;
-            }
-            TxAttribute::WritePlain(out, style, nameId, TxPackedNode::ValueId(node), TxPackedNode::QuoteStyle(node),
-                                    this);
-            if (style.ReportsProgress())
-                ReportProgress(out);
-        } else if (IsTextSlot(node)) {
-            WriteTextNode(out, style, node, depth + 1, this);
+        if (SlotKind(node) != xeAttribute) {
+            if (IsTextSlot(node))
+                WriteTextNode(out, style, node, depth + 1, this);
+            continue;
         }
+        const bool packed = TxPackedNode::Is(node);
+        auto* attribute = static_cast<TxAttribute*>(node);
+        const std::int32_t nameId = packed ? TxPackedNode::NameId(node) : attribute->NameId();
+        const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::uint32_t>(nameId) & 63);
+        if ((seen & bit) != 0 ||
+            !(packed ? TxAttribute::WritePlain(out, style, !afterText(i), nameId, TxPackedNode::ValueId(node),
+                                               TxPackedNode::QuoteStyle(node), this)
+                     : TxAttribute::WritePlain(out, style, !afterText(i), nameId, attribute->ValueId(),
+                                               attribute->QuoteStyle(), attribute))) {
+            WriteAttributesOnce(out, style, i, count, depth);
+            return;
+        }
+        seen |= bit;
+        if (style.ReportsProgress())
+            ReportProgress(out);
+    }
+}
+
+void TxContainerNode::WriteAttributesOnce(TxPieceBuffer& out, const TxWriteStyle& style, int from, int count, int depth)
+{
+    const auto nameOf = [&style, this](TXmlNode* node) {
+        const bool packed = TxPackedNode::Is(node);
+        return style.NameToWrite(packed ? TxPackedNode::NameId(node) : static_cast<TxAttribute*>(node)->NameId(),
+                                 packed ? this : node);
+    };
+    // The attributes before from were written, each with a name of its own.
+    std::unordered_set<std::int32_t> written;
+    for (int i = 0; i < from; ++i)
+        if (SlotKind(nodes_.ItemAt(i)) == xeAttribute)
+            written.insert(nameOf(nodes_.ItemAt(i)).id);
+    for (int i = from; i < count; ++i) {
+        TXmlNode* node = nodes_.ItemAt(i);
+        if (SlotKind(node) != xeAttribute) {
+            if (IsTextSlot(node))
+                WriteTextNode(out, style, node, depth + 1, this);
+            continue;
+        }
+        const bool packed = TxPackedNode::Is(node);
+        TXmlNode* sender = packed ? this : node;
+        const TxWriteStyle::WrittenName name = nameOf(node);
+        if (!written.insert(name.id).second) {
+            EmitDebug(sender, dlWarn,
+                      DebugFormat("attribute \"%s\" repeated: written once", std::string(name.text).c_str()));
+            continue;
+        }
+        if (i == 0 || !IsTextSlot(nodes_.ItemAt(i - 1)))
+            out.Put(' ');
+        if (packed)
+            TxAttribute::WriteWithName(out, style, name.text, TxPackedNode::ValueId(node),
+                                       TxPackedNode::QuoteStyle(node), this);
+        else
+            TxAttribute::WriteWithName(out, style, name.text, static_cast<TxAttribute*>(node)->ValueId(),
+                                       static_cast<TxAttribute*>(node)->QuoteStyle(), node);
+        if (style.ReportsProgress())
+            ReportProgress(out);
     }
 }
 

@@ -140,6 +140,11 @@ public:
     void WriteAttributeBlock(core::TStream& stream, int count, int depth);
     void WriteAttributeBlock(core::TStream& stream, int count) { WriteAttributeBlock(stream, count, TreeDepth()); }
     void WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth);
+    // The block from the node at from on, as WriteAttributeBlock writes it,
+    // each attribute whose name, as written, came before in the block (the
+    // attributes before from were written) left out with a warning.
+    [[gnu::noinline]] void WriteAttributesOnce(TxPieceBuffer& out, const TxWriteStyle& style, int from, int count,
+                                               int depth);
     // Writes a character-data node (text, whitespace, comment, ...) of
     // container standing at depth, packed or not.
     static void WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth,

@@ -2,7 +2,6 @@
 
 #include "platform/core/Exceptions.h"
 #include "xml/VarInt.h"
-#include "xml/XmlChars.h"
 
 #include <algorithm>
 #include <cstring>
@@ -102,7 +101,8 @@ TxSymbolTable::~TxSymbolTable() = default;
 
 const char* TxSymbolTable::Store(std::string_view text)
 {
-    // The length as a varint, then the bytes.
+    // The traits byte (none known yet), the length as a varint, then the
+    // bytes; the record begins at the length.
     unsigned char length[5];
     std::size_t lengthBytes = 0;
     for (auto n = static_cast<std::uint32_t>(text.size());; n >>= 7) {
@@ -110,7 +110,7 @@ const char* TxSymbolTable::Store(std::string_view text)
         if (n < 0x80)
             break;
     }
-    const std::size_t n = lengthBytes + text.size();
+    const std::size_t n = 1 + lengthBytes + text.size();
     char* at;
     if (n > kOwnBlockAbove) {
         blocks_.emplace_back(new char[n]);
@@ -125,6 +125,7 @@ const char* TxSymbolTable::Store(std::string_view text)
         free_ += n;
         freeLeft_ -= n;
     }
+    *at++ = 0;
     std::memcpy(at, length, lengthBytes);
     if (!text.empty())
         std::memcpy(at + lengthBytes, text.data(), text.size());
@@ -292,15 +293,13 @@ std::string_view TxSymbolTable::LookupOutside(std::int32_t id)
 
 std::string TxSymbolTable::Lookup(std::int32_t id) { return std::string(LookupView(id)); }
 
-std::uint8_t TxSymbolTable::TraitsFirstTime(std::int32_t id)
+std::uint8_t TxSymbolTable::AddTraits(std::size_t index, std::uint8_t known)
 {
-    if (id < 0 || id > SymbolCount())
-        return TextTraits(LookupView(id)); // reported there; nothing to keep
-    const auto index = static_cast<std::size_t>(id);
-    if (traits_.size() <= index)
-        traits_.resize(records_.size() + 1, 0);
-    traits_[index] = TextTraits(LookupView(id));
-    return traits_[index];
+    char& kept = const_cast<char*>(records_[index])[-1];
+    const auto had = static_cast<std::uint8_t>(kept);
+    const auto traits = static_cast<std::uint8_t>(had | TextTraits(TextAt(index), known & ~had));
+    kept = static_cast<char>(traits);
+    return traits;
 }
 
 void TxSymbolTable::Clear()
@@ -308,7 +307,6 @@ void TxSymbolTable::Clear()
     std::vector<const char*>().swap(records_); // the room goes too
     std::vector<std::uint32_t>().swap(useCounts_);
     std::vector<std::uint32_t>().swap(styles_);
-    std::vector<std::uint8_t>().swap(traits_);
     std::vector<TxSymbol>().swap(sorted_);
     blocks_.clear();
     free_ = nullptr;
@@ -392,7 +390,6 @@ void TxSymbolTable::SortByUse(std::vector<std::int32_t>& newIds)
     records_ = std::move(records);
     useCounts_ = std::move(useCounts);
     styles_ = std::move(styles);
-    traits_.clear(); // looked at again under the new IDs
     multiUseCount_ = 0;
     while (static_cast<std::size_t>(multiUseCount_) < count && useCounts_[static_cast<std::size_t>(multiUseCount_)] > 1)
         ++multiUseCount_;

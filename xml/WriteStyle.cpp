@@ -40,7 +40,7 @@ void TxWriteStyle::PutFixedText(TxPieceBuffer& out, std::int32_t id, TXmlNode* s
 void TxWriteStyle::PutFixedAttributeValue(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const
 {
     out.Put(AttributeValueText(Symbol(id)));
-    if ((symbols_.Traits(id) & ttBadChars) != 0)
+    if ((symbols_.Traits(id, ttCharsKnown) & ttBadChars) != 0)
         sender->EmitDebug(sender, dlWarn, "characters that XML does not allow written as U+FFFD");
 }
 

@@ -29,26 +29,48 @@ public:
     // without a word. Symbols are looked at once, so that what needs nothing
     // costs a lookup.
 
-    // The ID of what a name is written as: the name, or when it is no XML
+    // What a name is written as, and its ID: the name, or when it is no XML
     // name, its well-formed form (ToXmlName), reported once per write.
-    std::int32_t NameId(std::int32_t id, TXmlNode* sender) const
+    struct WrittenName {
+        std::int32_t id;
+        std::string_view text;
+    };
+    WrittenName NameToWrite(std::int32_t id, TXmlNode* sender) const
     {
-        return (symbols_.Traits(id) & ttNotAName) == 0 ? id : FixedNameId(id, sender);
+        std::uint8_t traits;
+        const std::string_view name = symbols_.LookupWithTraits(id, ttNameKnown, traits);
+        if ((traits & ttNotAName) == 0)
+            return {id, name};
+        const std::int32_t fixed = FixedNameId(id, sender);
+        return {fixed, Symbol(fixed)};
     }
-    std::string_view Name(std::int32_t id, TXmlNode* sender) const { return Symbol(NameId(id, sender)); }
+    std::string_view Name(std::int32_t id, TXmlNode* sender) const { return NameToWrite(id, sender).text; }
+    // The name, or a view without data when it is no XML name.
+    std::string_view NameIfValid(std::int32_t id) const
+    {
+        std::uint8_t traits;
+        const std::string_view name = symbols_.LookupWithTraits(id, ttNameKnown, traits);
+        return (traits & ttNotAName) == 0 ? name : std::string_view();
+    }
     // Stored text with the line breaks, characters that XML does not allow as U+FFFD.
     void PutText(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const
     {
-        if ((symbols_.Traits(id) & ttBadChars) == 0)
-            out.PutWithLineBreaks(Symbol(id), lineBreaks_);
+        std::uint8_t traits;
+        const std::string_view text = symbols_.LookupWithTraits(id, ttCharsKnown, traits);
+        if ((traits & (ttBadChars | ttBlanks)) == 0)
+            out.Put(text); // no line to break: no search for one
+        else if ((traits & ttBadChars) == 0)
+            out.PutWithLineBreaks(text, lineBreaks_);
         else
             PutFixedText(out, id, sender);
     }
     // A stored attribute value: tab, LF and CR as references (AttributeValueText).
     void PutAttributeValue(TxPieceBuffer& out, std::int32_t id, TXmlNode* sender) const
     {
-        if ((symbols_.Traits(id) & (ttBadChars | ttBlanks)) == 0)
-            out.Put(Symbol(id));
+        std::uint8_t traits;
+        const std::string_view value = symbols_.LookupWithTraits(id, ttCharsKnown, traits);
+        if ((traits & (ttBadChars | ttBlanks)) == 0)
+            out.Put(value);
         else
             PutFixedAttributeValue(out, id, sender);
     }

@@ -84,7 +84,9 @@ bool IsXmlName(std::string_view text)
         return false;
     for (std::size_t pos = 0; pos < text.size();) {
         const bool first = pos == 0;
-        const char32_t c = NextChar(text, pos);
+        const auto b = static_cast<unsigned char>(text[pos]);
+        // Names are mostly ASCII: no decoding for it.
+        const char32_t c = b < 0x80 ? (++pos, b) : NextChar(text, pos);
         if (first ? !IsNameStartChar(c) : !IsNameChar(c))
             return false;
     }
@@ -107,34 +109,60 @@ std::string ToXmlName(std::string_view name)
     return out.empty() ? "_" : out;
 }
 
-std::uint8_t TextTraits(std::string_view text)
+std::uint8_t TextTraits(std::string_view text, std::uint8_t wanted)
 {
-    std::uint8_t traits = ttKnown;
-    if (!IsXmlName(text))
-        traits |= ttNotAName;
+    std::uint8_t traits = 0;
+    if ((wanted & ttNameKnown) != 0)
+        traits |= IsXmlName(text) ? ttNameKnown : ttNameKnown | ttNotAName;
+    if ((wanted & ttCharsKnown) == 0)
+        return traits;
+    traits |= ttCharsKnown;
     const char* const begin = text.data();
-    std::size_t i = 0;
-    while (i < text.size()) {
-#if defined(__SSE2__)
-        // Sixteen bytes without a control character and without the lead
-        // byte of U+FFFE and U+FFFF hold nothing to mind.
-        if (text.size() - i >= 16) {
-            const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
-            const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1F)), x),
-                                               _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xEF))));
-            if (_mm_movemask_epi8(marks) == 0) {
-                i += 16;
+    const auto lookAt = [&](std::size_t from, std::size_t stop) {
+        for (std::size_t i = from; i < stop; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b >= 0x20 && b != 0xEF)
                 continue;
-            }
-        }
-#endif
-        for (const std::size_t stop = std::min(text.size(), i + 16); i < stop; ++i) {
             if (NotAllowedAt(text, i) != 0)
                 traits |= ttBadChars;
-            else if (IsBlank(text[i]) && text[i] != ' ')
-                traits |= ttBlanks;
+            else if (b < 0x20)
+                traits |= ttBlanks; // tab, LF or CR
         }
+    };
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // Sixteen bytes without a control character and without the lead byte
+    // of U+FFFE and U+FFFF hold nothing to mind.
+    for (; text.size() - i >= 16; i += 16) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(begin + i));
+        const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(_mm_min_epu8(x, _mm_set1_epi8(0x1F)), x),
+                                           _mm_cmpeq_epi8(x, _mm_set1_epi8(static_cast<char>(0xEF))));
+        if (_mm_movemask_epi8(marks) != 0)
+            lookAt(i, i + 16);
     }
+#endif
+    // The rest (most texts are short) in words that may overlap: a byte seen
+    // twice does no harm.
+    const auto mindful = [](std::uint64_t word) {
+        constexpr std::uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+        const std::uint64_t ef = word ^ 0xEFEFEFEFEFEFEFEFull;
+        return ((((word - 0x2020202020202020ull) & ~word) | ((ef - kOnes) & ~ef)) & kHighs) != 0;
+    };
+    const std::size_t size = text.size();
+    const std::size_t rest = size - i;
+    bool look;
+    if (rest >= 8)
+        look = mindful(Load64(begin + i)) || mindful(Load64(begin + size - 8));
+    else if (size >= 8)
+        look = rest > 0 && mindful(Load64(begin + size - 8));
+    else if (rest >= 4)
+        look = mindful(Load32(begin) | std::uint64_t(Load32(begin + size - 4)) << 32);
+    else
+        look = rest > 0 && mindful(0x2020202020000000ull | static_cast<unsigned char>(begin[0]) |
+                                   std::uint64_t(static_cast<unsigned char>(begin[rest / 2])) << 8 |
+                                   std::uint64_t(static_cast<unsigned char>(begin[rest - 1])) << 16);
+    if (look)
+        lookAt(i, size);
     return traits;
 }
 

@@ -11,16 +11,21 @@
 namespace xml {
 
 // What writing a text as XML must mind; a text without any of these is
-// written as it is.
+// written as it is. The characters and the name are looked at apart, as
+// they are asked for (for a cache of the traits).
 enum TxTextTraits : std::uint8_t {
-    ttKnown = 1,      // the traits below were looked at (for a cache of them)
-    ttNotAName = 2,   // not an XML name (the empty text is none either)
-    ttBadChars = 4,   // characters XML does not allow: control characters other
-                      // than tab, LF and CR; U+FFFE; U+FFFF
-    ttBlanks = 8,     // tab, LF or CR, which an attribute value writes as references
+    ttCharsKnown = 1, // the characters were looked at:
+    ttBadChars = 2,   //   characters XML does not allow: control characters
+                      //   other than tab, LF and CR; U+FFFE; U+FFFF
+    ttBlanks = 4,     //   tab, LF or CR, which an attribute value writes as references
+    ttNameKnown = 8,  // the name was looked at:
+    ttNotAName = 16,  //   not an XML name (the empty text is none either)
 };
 
-std::uint8_t TextTraits(std::string_view text);
+// The traits that wanted (ttCharsKnown, ttNameKnown or both) asks for.
+std::uint8_t TextTraits(std::string_view text, std::uint8_t wanted);
+// Those of the empty text.
+inline constexpr std::uint8_t kEmptyTextTraits = ttCharsKnown | ttNameKnown | ttNotAName;
 
 bool IsXmlName(std::string_view text);
 // A name made of name: each character that no name may hold becomes "_", and
