@@ -379,6 +379,18 @@ TEST(PeerParse, WhatXmlDoesNotAllowIsSavedWellFormedAndReadBackAlike)
              r->AttributeAddNamed("a", "3");
          },
          Probe::Names, nullptr, "<r a b", "attribute \"a\" repeated: written once"},
+        {"names that meet once written", [](TXmlDocument&, TxElement* r) {
+             r->AttributeAddNamed("a b", "1");
+             r->AttributeAddNamed("a_b", "2");
+             r->AttributeAddNamed("a?b", "3");
+         },
+         Probe::Names, nullptr, "<r a_b", "attribute \"a_b\" repeated: written once"},
+        {"a name repeated among many", [](TXmlDocument&, TxElement* r) {
+             for (int i = 0; i < 70; ++i)
+                 r->AttributeAddNamed("n" + std::to_string(i), "v");
+             r->AttributeAddNamed("n3", "again");
+         },
+         Probe::Attribute, "n3", "v", "attribute \"n3\" repeated: written once"},
         {"names that are no names", [](TXmlDocument&, TxElement* r) {
              r->ChildAdd("1bad name")->AttributeAddNamed("q\"uote", "v");
              r->ChildAdd("");
