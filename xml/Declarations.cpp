@@ -169,11 +169,24 @@ void TxCData::DoWrite(core::TStream& stream, int)
         rest = allowed;
         ReportCharsReplaced();
     }
+    // A CR would be read as a line end (LF): it goes between two sections
+    // as a reference, which the element's value, read whole, gives back.
+    const bool mayHoldCr = (ValueTraits() & ttBlanks) != 0;
     WriteStringBytes(stream, "<![CDATA[");
-    for (std::size_t end = rest.find("]]>"); end != std::string_view::npos; end = rest.find("]]>")) {
-        WriteStringBytes(stream, rest.substr(0, end + 2)); // "]]" closes nothing yet;
-        WriteStringBytes(stream, "]]><![CDATA[");          // the ">" starts the next section
-        rest.remove_prefix(end + 2);
+    for (;;) {
+        const std::size_t end = rest.find("]]>");
+        const std::size_t cr = mayHoldCr ? rest.find('\r') : std::string_view::npos;
+        if (cr < end) {
+            WriteStringBytes(stream, rest.substr(0, cr));
+            WriteStringBytes(stream, "]]>&#13;<![CDATA[");
+            rest.remove_prefix(cr + 1);
+        } else if (end != std::string_view::npos) {
+            WriteStringBytes(stream, rest.substr(0, end + 2)); // "]]" closes nothing yet;
+            WriteStringBytes(stream, "]]><![CDATA[");          // the ">" starts the next section
+            rest.remove_prefix(end + 2);
+        } else {
+            break;
+        }
     }
     WriteStringBytes(stream, rest);
     WriteStringBytes(stream, "]]>");

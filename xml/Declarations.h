@@ -79,7 +79,8 @@ public:
 
 protected:
     // A "]]>" inside the text ends one section and starts the next, so the
-    // output stays well-formed.
+    // output stays well-formed; a CR stands between two sections as "&#13;",
+    // which a reader does not take for a line end.
     void DoWrite(core::TStream& stream, int depth) override;
 };
 

@@ -403,6 +403,13 @@ TEST(PeerParse, WhatXmlDoesNotAllowIsSavedWellFormedAndReadBackAlike)
              r->SetValueIndex(0);
          },
          Probe::Text, nullptr, "x]]>y", ""},
+        {"a section holding line ends of every kind", [](TXmlDocument& d, TxElement* r) {
+             auto* section = new TxCData(&d);
+             section->SetValue("a\r\nb\rc\nd");
+             r->NodeAdd(section);
+             r->SetValueIndex(0);
+         },
+         Probe::Text, nullptr, "a\r\nb\rc\nd", ""},
         {"a declaration given only an encoding",
          [](TXmlDocument& d, TxElement*) {
              TxDeclaration* declaration = d.ForceDeclaration();
