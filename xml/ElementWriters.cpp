@@ -119,7 +119,7 @@ void TxContainerNode::WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle
             continue;
         }
         const bool packed = TxPackedNode::Is(node);
-        auto* attribute = static_cast<TxAttribute*>(node);
+        auto* attribute = packed ? nullptr : static_cast<TxAttribute*>(node); // a packed word is no pointer
         const std::int32_t nameId = packed ? TxPackedNode::NameId(node) : attribute->NameId();
         const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::uint32_t>(nameId) & 63);
         if ((seen & bit) != 0 ||

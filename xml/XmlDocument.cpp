@@ -3,8 +3,8 @@
 #include "xml/CodePages.h"
 #include "xml/Conversions.h"
 #include "xml/FastStreams.h"
-#include "xml/TextRoutines.h"
 #include "xml/NodeArena.h"
+#include "xml/TextRoutines.h"
 #include "xml/XmlWriter.h"
 
 #include "platform/core/CodePage.h"
