@@ -516,7 +516,7 @@ private:
             const std::uint32_t children = ReadFields(node.get());
             TXmlNode* placed = node.release();
             if (stack_.empty())
-                document_.TopNodes().Add(placed);
+                document_.TopNodes().AddLoose(placed);
             else
                 stack_.back().parent->NodeAdd(placed);
             if (children > 0) {

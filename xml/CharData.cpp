@@ -2,6 +2,7 @@
 
 #include "xml/TextRoutines.h"
 #include "xml/VarInt.h"
+#include "xml/XmlChars.h"
 #include "xml/XmlDocument.h"
 
 namespace xml {
@@ -44,7 +45,22 @@ void TxCharData::PutRawWithLineBreaks(core::TStream& stream) const
     WriteWithLineBreaks(stream, RawView(), LineBreakStyle());
 }
 
-void TxCharData::DoWrite(core::TStream& stream, int) { PutRawWithLineBreaks(stream); }
+std::uint8_t TxCharData::ValueTraits() const { return Document()->SymbolTable().Traits(valueId_, ttCharsKnown); }
+
+void TxCharData::ReportCharsReplaced()
+{
+    EmitDebug(this, dlWarn, "characters that XML does not allow written as U+FFFD");
+}
+
+void TxCharData::DoWrite(core::TStream& stream, int)
+{
+    if ((ValueTraits() & ttBadChars) == 0) {
+        PutRawWithLineBreaks(stream);
+        return;
+    }
+    WriteWithLineBreaks(stream, WithAllowedChars(RawView()), LineBreakStyle());
+    ReportCharsReplaced();
+}
 
 void TxCharData::CopyOwn(const TXmlNode& source)
 {
@@ -86,6 +102,7 @@ TxQuotedText* TxAttribute::ValueNode() const
     if (!ValueNodeMade()) {
         auto* self = const_cast<TxAttribute*>(this); // made once, on demand; the value stays the same
         auto* node = new TxQuotedText(Document());
+        MarkKeptPart(*node);
         node->SetValueId(value_.id);
         node->SetQuoteStyle(static_cast<TxQuoteStyle>(style_));
         self->value_.node = node;
@@ -99,22 +116,6 @@ std::string_view TxAttribute::RawValueView() const { return SymbolView(ValueId()
 std::string TxAttribute::GetValue() const { return UnescapeText(RawValueView()); }
 
 void TxAttribute::SetValue(const std::string& value) { SetValueId(SymbolId(EscapeText(value))); }
-
-void TxAttribute::DoWrite(core::TStream& stream, int depth)
-{
-    WriteStringBytes(stream, NameView());
-    WriteStringBytes(stream, "=");
-    if (ValueNodeMade()) {
-        value_.node->WriteAt(stream, depth);
-        return;
-    }
-    // As the value node writes itself.
-    const char quote = QuoteStyle() == qsSingle ? '\'' : '"';
-    WriteStringBytes(stream, std::string_view(&quote, 1));
-    WriteWithLineBreaks(stream, RawValueView(), LineBreakStyle());
-    WriteStringBytes(stream, std::string_view(&quote, 1));
-    ReportProgress(stream);
-}
 
 void TxAttribute::CopyOwn(const TXmlNode& source)
 {

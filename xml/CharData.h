@@ -41,6 +41,10 @@ public:
     bool HasOuterBlanks() const;
 
 protected:
+    // What writing the stored text must mind (TxTextTraits, XmlChars.h).
+    std::uint8_t ValueTraits() const;
+    // The warning that characters XML does not allow were written as U+FFFD.
+    void ReportCharsReplaced();
     TxCharData(TXmlDocument* document, TxNodeKind kind) : TXmlNode(document, kind, kfCharData) {}
     void DoWrite(core::TStream& stream, int depth) override;
     void CopyOwn(const TXmlNode& source) override;
@@ -137,9 +141,14 @@ public:
     void FinishReading(TxXmlParser& parser, TxSymbolTable& table, const Reading& read);
     // Writes the attribute as DoWrite does, into out.
     void WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int depth);
-    // Writes name="value" (or with single quotes) of an attribute without a value node.
-    static void WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, std::int32_t nameId, std::int32_t valueId,
-                           TxQuoteStyle quote);
+    // Writes name="value" (or with single quotes) of an attribute, or of a
+    // packed one, whose messages go to sender; after a space when spaced.
+    // Nothing, and false, when the name is no XML name.
+    static bool WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, bool spaced, std::int32_t nameId,
+                           std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender);
+    // The same with the name to write given.
+    static void WriteWithName(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                              std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender);
 
 protected:
     void DoWrite(core::TStream& stream, int depth) override;

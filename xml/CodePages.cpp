@@ -174,4 +174,21 @@ TxTextEncoding EncodingFromName(std::string_view name)
     }
 }
 
+const char* CodePageName(std::int32_t codePage)
+{
+    for (const TCodepageInfo& info : kCodepageInfos)
+        if (info.CodePage == codePage)
+            return info.Name;
+    return nullptr;
+}
+
+bool NameFitsCodePage(std::string_view name, std::int32_t codePage)
+{
+    const auto utf16 = [](std::int32_t page) { return page == 1200 || page == 1201; };
+    if (name.empty())
+        return codePage == 65001 || utf16(codePage);
+    const std::int32_t named = CodePageFromName(name, -1);
+    return named == codePage || (utf16(named) && utf16(codePage));
+}
+
 } // namespace xml

@@ -24,4 +24,12 @@ std::int32_t CodePageFromName(std::string_view name, std::int32_t defaultCodePag
 // anything else ansi. An empty name gives utf-8.
 TxTextEncoding EncodingFromName(std::string_view name);
 
+// The name of the first row with that code page, or nullptr.
+const char* CodePageName(std::int32_t codePage);
+// Whether a declaration's encoding name says what text in the code page is
+// (65001 UTF-8, 1200 and 1201 UTF-16): an empty name says UTF-8 or UTF-16,
+// either UTF-16 name says either byte order (the mark tells it), an unknown
+// name says nothing.
+bool NameFitsCodePage(std::string_view name, std::int32_t codePage);
+
 } // namespace xml

@@ -31,6 +31,12 @@ protected:
 
 private:
     void SetPseudoAttribute(const std::string& name, const std::string& value);
+    // Empty when the pseudo-attributes are as XML wants them (the version,
+    // then encoding and standalone, with values XML takes, and nothing else);
+    // else what is written in their place: the version (1.0 when it has
+    // none), and encoding and standalone when their values may stand.
+    std::string WellFormedPseudoAttributes() const;
+    std::string RepairedPseudoAttributes() const;
 };
 
 class TxStyleSheet : public TxDeclaration {
@@ -45,7 +51,8 @@ protected:
     void DoWrite(core::TStream& stream, int depth) override;
 };
 
-// "<!--" text "-->": the text is written as stored.
+// "<!--" text "-->": the text is written as stored, with a space after a "-"
+// that another "-" follows or that ends it (reported), as XML wants.
 class TxComment : public TxCharData {
 public:
     explicit TxComment(TXmlDocument* document) : TxCharData(document, xeComment) {}
@@ -72,7 +79,8 @@ public:
 
 protected:
     // A "]]>" inside the text ends one section and starts the next, so the
-    // output stays well-formed.
+    // output stays well-formed; a CR stands between two sections as "&#13;",
+    // which a reader does not take for a line end.
     void DoWrite(core::TStream& stream, int depth) override;
 };
 
@@ -86,7 +94,8 @@ public:
 };
 
 // "<?" target and data "?>". The text is kept as written, without references
-// to resolve: SetValue and GetValue change only line breaks.
+// to resolve: SetValue and GetValue change only line breaks. A target that
+// is no name (or is "xml") and a "?>" inside are written well-formed, reported.
 class TxInstruction : public TxCharData {
 public:
     explicit TxInstruction(TXmlDocument* document) : TxCharData(document, xeInstruction) {}

@@ -11,6 +11,9 @@ TxDocType::TxDocType(TXmlDocument* document)
     : TxContainerNode(document, xeDocType, 0), externalId_(new TxCharData(document)),
       systemLiteral_(new TxQuotedText(document)), publicLiteral_(new TxQuotedText(document))
 {
+    MarkKeptPart(*externalId_);
+    MarkKeptPart(*systemLiteral_);
+    MarkKeptPart(*publicLiteral_);
 }
 
 TxDocType::~TxDocType()

@@ -54,7 +54,9 @@ void TXmlDocument::LoadFromStream(core::TStream& stream)
             // Documents hold about one distinct text per 130 bytes.
             symbolTable_->ExpectSymbols(bytes / 128);
             ParseDocument(parser);
-            textEncoding_ = parser.Encoding();
+            // 8-bit text that no declaration gave a code page was read as UTF-8, and is.
+            const bool readAsUtf8 = parser.Encoding() == seAnsi && parser.CodePage() == 0;
+            textEncoding_ = readAsUtf8 ? seUtf8 : parser.Encoding();
             textCodePage_ = parser.CodePage();
             byteOrderMark_ = parser.ByteOrderMark();
         }
@@ -65,6 +67,26 @@ void TXmlDocument::LoadFromStream(core::TStream& stream)
         throw;
     }
     DoProgress(stream.Size());
+}
+
+void TXmlDocument::ReportEncodingDisagreement(const TxXmlParser& parser, const std::string& declared,
+                                              bool signatureWins)
+{
+    if (parser.PrematureEndReported())
+        return; // a name cut short by the end says nothing more
+    // What the text is read as: what its signature says, or 8-bit text in the
+    // code page set (none yet: UTF-8), which a UTF-16 name does not change.
+    std::int32_t readAs = parser.CodePage() != 0 ? parser.CodePage() : kCodePageUtf8;
+    if (signatureWins)
+        readAs = parser.Encoding() == seUtf16LE ? 1200 : parser.Encoding() == seUtf16BE ? 1201 : kCodePageUtf8;
+    // A name that names no encoding (read as UTF-8) is no better than a wrong one.
+    const std::int32_t named = declared.empty() ? kCodePageUtf8 : CodePageFromName(declared, -1);
+    if (signatureWins ? NameFitsCodePage(declared, readAs) : named != 1200 && named != 1201 && named != -1)
+        return;
+    const char* name = CodePageName(readAs);
+    EmitDebug(this, dlWarn,
+              DebugFormat("encoding \"%s\" of the declaration is not that of the text, which is read as %s",
+                          declared.c_str(), name != nullptr ? name : "utf-8"));
 }
 
 void TXmlDocument::MarkUnclosed(TXmlNode* node)
@@ -109,7 +131,7 @@ void TXmlDocument::ParseDocument(TxXmlParser& parser)
             auto* data = NewParsedNode<TxCharData>(this);
             data->SetRawValue(text);
             parser.CheckCharacterReferences(text);
-            topNodes_.Add(data);
+            topNodes_.AddLoose(data);
             DoNodeCreated(data);
             DoNodeParsed(data);
         }
@@ -137,7 +159,7 @@ void TXmlDocument::ParseDocument(TxXmlParser& parser)
             broken = true;
             break;
         }
-        topNodes_.Add(node);
+        topNodes_.AddLoose(node);
         if (kind != xeElement)
             DoNodeCreated(node);
         node->ReadFromParser(parser);
@@ -154,6 +176,7 @@ void TXmlDocument::ParseDocument(TxXmlParser& parser)
             EmitDebug(this, dlInfo,
                       DebugFormat("declaration with encoding \"%s\" and codepage %d", encoding.c_str(),
                                   static_cast<int>(parser.CodePage())));
+            ReportEncodingDisagreement(parser, encoding, signatureWins);
         } else if (node->NodeKind() == xeComment && dropCommentsOnParse_) {
             EmitDebug(this, dlInfo, "option DropCommentsOnParse is true, deleting comment");
             topNodes_.Delete(topNodes_.IndexOf(node));
@@ -201,7 +224,7 @@ void TXmlDocument::CloseUnclosed()
                 if (parent != nullptr)
                     parent->NodeInsert(at + 1, child);
                 else
-                    topNodes_.Insert(at + 1, child);
+                    topNodes_.InsertLoose(at + 1, child);
                 moved = true;
             }
             if (moved)

@@ -80,21 +80,22 @@ int TxContainerNode::AddParsedText(TxXmlParser& parser, TxNodeKind kind, std::in
 
 int TxContainerNode::AddParsed(TXmlNode* node, TxXmlParser& parser)
 {
-    if (!parser.Collecting(this))
-        return NodeAdd(node);
-    Adopt(node); // the parser made it in this document
+    if (!parser.Collecting(this)) {
+        return Append(node); // made by the parser in this document, standing nowhere yet
+    }
+    Adopt(node);
     return parser.Collect(node);
 }
 
 void TxContainerNode::AddParsedAttribute(TxAttribute* attribute, TxXmlParser& parser)
 {
-    if (!parser.Collecting(this)) {
-        AttributeAdd(attribute);
-        return;
-    }
     // In a start tag the attribute block is all the nodes so far.
-    Adopt(attribute);
-    parser.Collect(attribute);
+    if (!parser.Collecting(this))
+        Place(directNodeCount_, attribute);
+    else {
+        Adopt(attribute);
+        parser.Collect(attribute);
+    }
     ++directNodeCount_;
 }
 
@@ -180,7 +181,7 @@ char TxContainerNode::ParseQuotedTextList(TxXmlParser& parser)
         parser.MoveBack();
         if (c == '"' || c == '\'') {
             auto* literal = NewParsedNode<TxQuotedText>(document);
-            NodeAdd(literal);
+            Append(literal);
             NotifyNodeCreated(literal);
             literal->ReadFromParser(parser);
             NotifyNodeParsed(literal);
@@ -195,7 +196,7 @@ char TxContainerNode::ParseQuotedTextList(TxXmlParser& parser)
             } else {
                 text->SetRawValue(word);
             }
-            NodeAdd(text);
+            Append(text);
             NotifyNodeCreated(text);
             NotifyNodeParsed(text);
         }

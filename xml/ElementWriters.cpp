@@ -9,6 +9,8 @@
 #include "xml/XmlDocument.h"
 
 #include <algorithm>
+#include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace xml {
@@ -31,81 +33,146 @@ bool IsTextSlot(const TXmlNode* slot)
 
 } // namespace
 
-void TxAttribute::WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int depth)
+void TxAttribute::DoWrite(core::TStream& stream, int depth)
 {
-    if (ValueNodeMade()) {
-        out.Flush();
-        DoWrite(out.Stream(), depth);
-        return;
-    }
-    // Until the value node is made, the attribute keeps the quote style itself.
-    WritePlain(out, style, nameId_, value_.id, static_cast<TxQuoteStyle>(style_));
+    TxPieceBuffer out(stream);
+    WriteTo(out, TxWriteStyle(*Document()), depth);
+    out.Flush();
+}
+
+void TxAttribute::WriteTo(TxPieceBuffer& out, const TxWriteStyle& style, int)
+{
+    WriteWithName(out, style, style.Name(nameId_, this), ValueId(), QuoteStyle(), this);
     if (style.ReportsProgress())
         ReportProgress(out);
 }
 
-void TxAttribute::WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, std::int32_t nameId,
-                             std::int32_t valueId, TxQuoteStyle quote)
+namespace {
+
+[[gnu::always_inline]] inline void PutAttribute(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                                                std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
 {
     const bool single = quote == qsSingle;
-    out.Put(style.Symbol(nameId));
+    out.Put(name);
     out.Put(single ? std::string_view("='", 2) : std::string_view("=\"", 2));
-    out.PutWithLineBreaks(style.Symbol(valueId), style.LineBreaks());
+    style.PutAttributeValue(out, valueId, sender);
     out.Put(single ? '\'' : '"');
+}
+
+} // namespace
+
+bool TxAttribute::WritePlain(TxPieceBuffer& out, const TxWriteStyle& style, bool spaced, std::int32_t nameId,
+                             std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
+{
+    const std::string_view name = style.NameIfValid(nameId);
+    if (name.data() == nullptr)
+        return false;
+    if (spaced)
+        out.Put(' ');
+    PutAttribute(out, style, name, valueId, quote, sender);
+    return true;
+}
+
+void TxAttribute::WriteWithName(TxPieceBuffer& out, const TxWriteStyle& style, std::string_view name,
+                                std::int32_t valueId, TxQuoteStyle quote, TXmlNode* sender)
+{
+    PutAttribute(out, style, name, valueId, quote, sender);
 }
 
 void TxContainerNode::WriteAttributeBlock(core::TStream& stream, int count, int depth)
 {
-    Unpack();
-    count = std::min(count, nodes_.Count());
-    for (int i = 0; i < count; ++i) {
-        TXmlNode* node = nodes_.ItemAt(i);
-        if (node->NodeKind() == xeAttribute) {
-            if (i == 0 || !nodes_.ItemAt(i - 1)->IsCharData())
-                WriteStringBytes(stream, " ");
-            node->WriteAt(stream, depth + 1);
-        } else if (node->IsCharData()) {
-            node->WriteAt(stream, depth + 1);
-        }
-    }
+    TxPieceBuffer out(stream);
+    WriteAttributeBlock(out, TxWriteStyle(*Document()), count, depth);
+    out.Flush();
 }
 
-void TxContainerNode::WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth)
+void TxContainerNode::WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth,
+                                    TxContainerNode* container)
 {
     // Text and whitespace are written as stored, with the line breaks; the
     // other kinds (comments, sections, instructions) write themselves.
-    if (TxPackedNode::Is(node)) {
-        out.PutWithLineBreaks(style.Symbol(TxPackedNode::ValueId(node)), style.LineBreaks());
+    const bool packed = TxPackedNode::Is(node);
+    if (!packed && node->NodeKind() != xeCharData && node->NodeKind() != xeWhiteSpace) {
+        out.Flush();
+        node->WriteAt(out.Stream(), depth);
         return;
     }
-    if (node->NodeKind() == xeCharData || node->NodeKind() == xeWhiteSpace) {
-        out.PutWithLineBreaks(style.Symbol(static_cast<TxCharData*>(node)->ValueId()), style.LineBreaks());
-        return;
-    }
-    out.Flush();
-    node->WriteAt(out.Stream(), depth);
+    style.PutText(out, packed ? TxPackedNode::ValueId(node) : static_cast<TxCharData*>(node)->ValueId(),
+                  packed ? container : node);
 }
 
 void TxContainerNode::WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth)
 {
     count = std::min(count, nodes_.Count());
     const auto afterText = [this](int i) { return i > 0 && IsTextSlot(nodes_.ItemAt(i - 1)); };
+    // A name written twice in a tag makes it one that XML refuses. A bit for
+    // each name, by its ID, tells most names new at once; from a name whose
+    // bit was set before, or one that is no XML name (written in another
+    // form, which may meet another name), on, the rest of the block is
+    // written with a look at the names written before.
+    std::uint64_t seen = 0;
     for (int i = 0; i < count; ++i) {
         TXmlNode* node = nodes_.ItemAt(i);
-        if (SlotKind(node) == xeAttribute) {
-            if (!afterText(i))
-                out.Put(' ');
-            if (!TxPackedNode::Is(node)) {
-                static_cast<TxAttribute*>(node)->WriteTo(out, style, depth + 1);
-                continue;
-            }
-            TxAttribute::WritePlain(out, style, TxPackedNode::NameId(node), TxPackedNode::ValueId(node),
-                                    TxPackedNode::QuoteStyle(node));
-            if (style.ReportsProgress())
-                ReportProgress(out);
-        } else if (IsTextSlot(node)) {
-            WriteTextNode(out, style, node, depth + 1);
+        if (SlotKind(node) != xeAttribute) {
+            if (IsTextSlot(node))
+                WriteTextNode(out, style, node, depth + 1, this);
+            continue;
         }
+        const bool packed = TxPackedNode::Is(node);
+        auto* attribute = packed ? nullptr : static_cast<TxAttribute*>(node); // a packed word is no pointer
+        const std::int32_t nameId = packed ? TxPackedNode::NameId(node) : attribute->NameId();
+        const std::uint64_t bit = std::uint64_t(1) << (static_cast<std::uint32_t>(nameId) & 63);
+        if ((seen & bit) != 0 ||
+            !(packed ? TxAttribute::WritePlain(out, style, !afterText(i), nameId, TxPackedNode::ValueId(node),
+                                               TxPackedNode::QuoteStyle(node), this)
+                     : TxAttribute::WritePlain(out, style, !afterText(i), nameId, attribute->ValueId(),
+                                               attribute->QuoteStyle(), attribute))) {
+            WriteAttributesOnce(out, style, i, count, depth);
+            return;
+        }
+        seen |= bit;
+        if (style.ReportsProgress())
+            ReportProgress(out);
+    }
+}
+
+void TxContainerNode::WriteAttributesOnce(TxPieceBuffer& out, const TxWriteStyle& style, int from, int count, int depth)
+{
+    const auto nameOf = [&style, this](TXmlNode* node) {
+        const bool packed = TxPackedNode::Is(node);
+        return style.NameToWrite(packed ? TxPackedNode::NameId(node) : static_cast<TxAttribute*>(node)->NameId(),
+                                 packed ? this : node);
+    };
+    // The attributes before from were written, each with a name of its own.
+    std::unordered_set<std::int32_t> written;
+    for (int i = 0; i < from; ++i)
+        if (SlotKind(nodes_.ItemAt(i)) == xeAttribute)
+            written.insert(nameOf(nodes_.ItemAt(i)).id);
+    for (int i = from; i < count; ++i) {
+        TXmlNode* node = nodes_.ItemAt(i);
+        if (SlotKind(node) != xeAttribute) {
+            if (IsTextSlot(node))
+                WriteTextNode(out, style, node, depth + 1, this);
+            continue;
+        }
+        const bool packed = TxPackedNode::Is(node);
+        TXmlNode* sender = packed ? this : node;
+        const TxWriteStyle::WrittenName name = nameOf(node);
+        if (!written.insert(name.id).second) {
+            EmitDebug(sender, dlWarn,
+                      DebugFormat("attribute \"%s\" repeated: written once", std::string(name.text).c_str()));
+            continue;
+        }
+        if (i == 0 || !IsTextSlot(nodes_.ItemAt(i - 1)))
+            out.Put(' ');
+        if (packed)
+            TxAttribute::WriteWithName(out, style, name.text, TxPackedNode::ValueId(node),
+                                       TxPackedNode::QuoteStyle(node), this);
+        else
+            TxAttribute::WriteWithName(out, style, name.text, static_cast<TxAttribute*>(node)->ValueId(),
+                                       static_cast<TxAttribute*>(node)->QuoteStyle(), node);
+        if (style.ReportsProgress())
+            ReportProgress(out);
     }
 }
 
@@ -115,7 +182,7 @@ bool TxElement::WriteStartTag(TxPieceBuffer& out, const TxWriteStyle& style, int
 {
     out.Put(style.Indent(depth));
     out.Put('<');
-    out.Put(style.Symbol(nameId_));
+    out.Put(style.Name(nameId_, this));
     WriteAttributeBlock(out, style, DirectNodeCount(), depth);
     if (NodeCount() == DirectNodeCount() && style.Closing(NodeClosingStyle()) == csSelfClosing) {
         out.Put(style.SelfClose());
@@ -133,7 +200,7 @@ void TxElement::WriteEndTag(TxPieceBuffer& out, const TxWriteStyle& style, int d
     if (childrenOnLines)
         out.Put(style.Indent(depth));
     out.Put(std::string_view("</", 2));
-    out.Put(style.Symbol(nameId_));
+    out.Put(style.Name(nameId_, this));
     out.Put('>');
     out.Put(style.LineFeed());
     if (style.ReportsProgress())
@@ -183,7 +250,7 @@ void TxElement::DoWrite(core::TStream& stream, int depth)
         if (SlotKind(child) == xeElement) {
             open(static_cast<TxElement*>(child), childDepth); // may grow the stack: top is not used after this
         } else if (text) {
-            WriteTextNode(out, style, child, childDepth);
+            WriteTextNode(out, style, child, childDepth, element);
         } else if (!TxPackedNode::Is(child) && child->IsElement()) {
             out.Flush();
             child->WriteAt(stream, childDepth);

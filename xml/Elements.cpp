@@ -92,28 +92,71 @@ bool TxContainerNode::Accepts(const TXmlNode* node)
         EmitDebug(this, dlFail, "XML owner is not assigned");
         return false;
     }
+    // Only a node with nodes of its own can be an ancestor: a new one costs no walk.
+    for (const TXmlNode* at = this; at != nullptr; at = node->NodeCount() > 0 ? at->Parent() : nullptr) {
+        if (at == node) {
+            EmitDebug(this, dlFail,
+                      DebugFormat("cannot add node \"%s\" to itself or to a node inside it",
+                                  std::string(node->NameView()).c_str()));
+            return false;
+        }
+    }
+    if (node->IsKeptPart()) {
+        // Its holder frees it; a list holding it too would free it again.
+        EmitDebug(this, dlFail,
+                  DebugFormat("cannot add node \"%s\": it is part of another node",
+                              std::string(node->NameView()).c_str()));
+        return false;
+    }
     return true;
+}
+
+int TxContainerNode::TakeOut(TXmlNode* node)
+{
+    TXmlNode* parent = node->Parent();
+    if (parent == nullptr) {
+        Document()->TopNodes().Extract(node); // nothing when it stands nowhere
+        return -1;
+    }
+    const int from = parent == this ? nodes_.IndexOf(node) : -1;
+    parent->NodeExtract(node);
+    return from;
+}
+
+void TxContainerNode::Place(int index, TXmlNode* node)
+{
+    nodes_.InsertLoose(index, node);
+    Adopt(node);
+    if (index < directNodeCount_)
+        ++directNodeCount_;
+    if (valueIndex_ >= 0 && index <= valueIndex_)
+        ++valueIndex_;
+}
+
+int TxContainerNode::Append(TXmlNode* node)
+{
+    const int index = nodes_.AddLoose(node);
+    Adopt(node);
+    return index;
 }
 
 int TxContainerNode::NodeAdd(TXmlNode* node)
 {
     if (!Accepts(node))
         return -1;
-    const int index = nodes_.Add(node);
-    Adopt(node);
-    return index;
+    TakeOut(node);
+    return Append(node);
 }
 
 void TxContainerNode::NodeInsert(int index, TXmlNode* node)
 {
     if (!Accepts(node))
         return;
-    nodes_.Insert(index, node);
-    Adopt(node);
-    if (index < directNodeCount_)
-        ++directNodeCount_;
-    if (valueIndex_ >= 0 && index <= valueIndex_)
-        ++valueIndex_;
+    nodes_.CheckIndex(index, true); // before anything moves
+    const int from = TakeOut(node);
+    if (from >= 0 && from < index)
+        --index; // the node that stood at index moved up by one
+    Place(index, node);
 }
 
 TXmlNode* TxContainerNode::Remove(int index, bool free)
@@ -171,7 +214,8 @@ void TxContainerNode::AttributeAdd(TxAttribute* attribute)
     }
     if (!Accepts(attribute))
         return;
-    NodeInsert(directNodeCount_, attribute);
+    TakeOut(attribute);
+    Place(directNodeCount_, attribute);
     ++directNodeCount_;
 }
 
@@ -196,7 +240,7 @@ void TxContainerNode::CopyNodes(const TXmlNode& source)
             std::unique_ptr<TXmlNode> copy(original->NewInstance(document));
             copy->CopyOwn(*original);
             TXmlNode* node = copy.release();
-            pair.target->NodeAdd(node);
+            pair.target->Append(node);
             if (node->IsContainer() && original->NodeCount() > 0)
                 work.push_back({static_cast<TxContainerNode*>(node), original});
         }

@@ -92,11 +92,18 @@ public:
         return !TxPackedNode::Is(node) && node->IsContainer();
     }
 
-    // Appends and adopts the node; -1 for nullptr. A node of another document
-    // is refused with the fail message "XML owner is not assigned" (-1) and
-    // stays the caller's; so in NodeInsert.
+    // Appends and adopts the node; -1 for nullptr. A node that stands
+    // somewhere already (in a parent, this one included, or at the document's
+    // top level) is taken out of there first: it moves. Refused with a fail
+    // message (-1), the node staying where it was and the caller's: a node of
+    // another document ("XML owner is not assigned"), this node itself or one
+    // of its ancestors (the tree would hold itself), and a part that another
+    // node keeps out of every list (an attribute's value, a document type's
+    // literals). So in NodeInsert and AttributeAdd.
     int NodeAdd(TXmlNode* node) override;
-    // Keeps the attribute block and the value index pointing at the same nodes.
+    // Keeps the attribute block and the value index pointing at the same
+    // nodes. A node moving within this list lands before the node that stood
+    // at index.
     void NodeInsert(int index, TXmlNode* node) override;
     void NodeDelete(int index) override;
     TXmlNode* NodeExtract(TXmlNode* node) override;
@@ -127,14 +134,21 @@ public:
 
     // Writes the first count nodes: an attribute after one space (unless the
     // node before it is character data, such as kept whitespace), character
-    // data as it is, anything else not at all. The piece-buffer form writes
-    // packed nodes without making them.
+    // data as it is, anything else not at all. An attribute whose name came
+    // before in the block is left out with a warning. The piece-buffer form
+    // writes packed nodes without making them.
     void WriteAttributeBlock(core::TStream& stream, int count, int depth);
     void WriteAttributeBlock(core::TStream& stream, int count) { WriteAttributeBlock(stream, count, TreeDepth()); }
     void WriteAttributeBlock(TxPieceBuffer& out, const TxWriteStyle& style, int count, int depth);
-    // Writes a character-data node (text, whitespace, comment, ...) standing
-    // at depth, packed or not.
-    static void WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth);
+    // The block from the node at from on, as WriteAttributeBlock writes it,
+    // each attribute whose name, as written, came before in the block (the
+    // attributes before from were written) left out with a warning.
+    [[gnu::noinline]] void WriteAttributesOnce(TxPieceBuffer& out, const TxWriteStyle& style, int from, int count,
+                                               int depth);
+    // Writes a character-data node (text, whitespace, comment, ...) of
+    // container standing at depth, packed or not.
+    static void WriteTextNode(TxPieceBuffer& out, const TxWriteStyle& style, TXmlNode* node, int depth,
+                              TxContainerNode* container);
 
 protected:
     // Appends a whitespace node holding blanks as they were read.
@@ -155,8 +169,15 @@ private:
     friend void FreeNodeTree(std::vector<TXmlNode*>& nodes);
     // Copies the nodes of source below this node, without recursion.
     void CopyNodes(const TXmlNode& source);
-    // A node of this document; reports one of another.
+    // Whether node may come into this container (see NodeAdd); a refusal is reported.
     bool Accepts(const TXmlNode* node);
+    // Takes an accepted node out of its parent or the document's top level;
+    // the index it had in this list, or -1 when it stood elsewhere.
+    int TakeOut(TXmlNode* node);
+    // Puts a node that stands nowhere at the end (leaving the block and the
+    // value index as they are), or at index (keeping them on their nodes).
+    int Append(TXmlNode* node);
+    void Place(int index, TXmlNode* node);
     void Adopt(TXmlNode* node) { node->SetParent(this); }
     TXmlNode* Remove(int index, bool free);
     // An attribute read in a start tag whose nodes the parser collects:

@@ -2,6 +2,7 @@
 
 #include "xml/NodeArena.h"
 #include "xml/PackedNode.h"
+#include "xml/XmlDocument.h"
 
 #include "platform/core/Exceptions.h"
 
@@ -127,7 +128,42 @@ TXmlNode* TxNodeList::NextInDocument(const TXmlNode* node) const
     return nullptr;
 }
 
+int TxNodeList::TakeOut(TXmlNode* node)
+{
+    if (TXmlNode* parent = node->Parent()) {
+        parent->NodeExtract(node);
+        return -1;
+    }
+    const int from = IndexOf(node);
+    if (from >= 0)
+        ExtractAt(from);
+    return from;
+}
+
 int TxNodeList::Add(TXmlNode* node)
+{
+    if (ownsNodes_) {
+        if (node == nullptr)
+            return -1;
+        TakeOut(node);
+    }
+    return AddLoose(node);
+}
+
+void TxNodeList::Insert(int index, TXmlNode* node)
+{
+    if (ownsNodes_) {
+        if (node == nullptr)
+            return;
+        CheckIndex(index, true); // before anything moves
+        const int from = TakeOut(node);
+        if (from >= 0 && from < index)
+            --index; // the node that stood at index moved up by one
+    }
+    InsertLoose(index, node);
+}
+
+int TxNodeList::AddLoose(TXmlNode* node)
 {
     if (static_cast<std::uint32_t>(count_) == capacity_)
         Grow(node);
@@ -135,7 +171,7 @@ int TxNodeList::Add(TXmlNode* node)
     return count_++;
 }
 
-void TxNodeList::Insert(int index, TXmlNode* node)
+void TxNodeList::InsertLoose(int index, TXmlNode* node)
 {
     CheckIndex(index, true);
     if (static_cast<std::uint32_t>(count_) == capacity_)
@@ -237,6 +273,33 @@ void TxNodeList::SetCapacity(int capacity)
         FreeArray();
     else if (static_cast<std::uint32_t>(capacity) != capacity_ && (capacity > Capacity() || capacity == count_))
         Reallocate(static_cast<std::uint32_t>(capacity), nullptr);
+}
+
+// --- the document's top level -------------------------------------------------------
+
+bool TxTopNodeList::Accepts(const TXmlNode* node) const
+{
+    if (node == nullptr)
+        return false;
+    if (node->Document() != &document_) {
+        document_.EmitDebug(&document_, dlFail, "XML owner is not assigned");
+        return false;
+    }
+    if (node->IsKeptPart()) {
+        document_.EmitDebug(&document_, dlFail,
+                            DebugFormat("cannot add node \"%s\": it is part of another node",
+                                        std::string(node->NameView()).c_str()));
+        return false;
+    }
+    return true;
+}
+
+int TxTopNodeList::Add(TXmlNode* node) { return Accepts(node) ? TxNodeList::Add(node) : -1; }
+
+void TxTopNodeList::Insert(int index, TXmlNode* node)
+{
+    if (Accepts(node))
+        TxNodeList::Insert(index, node);
 }
 
 } // namespace xml

@@ -46,8 +46,16 @@ public:
     // that has one; nullptr at the end.
     TXmlNode* NextInDocument(const TXmlNode* node) const;
 
+    // In a list that owns its nodes, a node that stands somewhere already (in
+    // a parent, or in this list) is taken out of there first, so that no node
+    // is owned twice: it moves, and Insert puts it before the node that stood
+    // at index; nullptr is not taken (-1). A borrowing list takes what it gets.
     int Add(TXmlNode* node);
     void Insert(int index, TXmlNode* node);
+    // The same without looking: for a node that stands nowhere (just made, or
+    // taken out).
+    int AddLoose(TXmlNode* node);
+    void InsertLoose(int index, TXmlNode* node);
     // Removes and, when the list owns it, frees the node.
     void Delete(int index);
     // Removes without freeing; nullptr when the node is not in the list.
@@ -79,8 +87,13 @@ public:
     TXmlNode* const* begin() const noexcept { return Slots(); }
     TXmlNode* const* end() const noexcept { return Slots() + count_; }
 
-private:
+    // Raises EListError outside the list; with allowEnd the count is inside.
     void CheckIndex(int index, bool allowEnd = false) const;
+
+private:
+    // Takes node out of its parent or of this list, where it stands; the index
+    // it had here, or -1.
+    int TakeOut(TXmlNode* node);
     // Room for one more node; node is the one to come.
     void Grow(const TXmlNode* node);
     // Moves the nodes to an array of capacity, from node's arena when it is
@@ -99,6 +112,23 @@ private:
     std::uint32_t capacity_ : 30 = 0;
     std::uint32_t arenaArray_ : 1 = 0;
     std::uint32_t ownsNodes_ : 1;
+};
+
+// The document's list of top-level nodes. What a caller adds must belong
+// there: nullptr, a node of another document (its names are symbols of that
+// document's table) and a part that another node keeps are refused with a
+// fail message to the document, and the node stays where it was. (Through a
+// plain TxNodeList reference the list moves what it gets, without this look.)
+class TxTopNodeList final : public TxNodeList {
+public:
+    explicit TxTopNodeList(TXmlDocument& document) : document_(document) {}
+    int Add(TXmlNode* node);
+    void Insert(int index, TXmlNode* node);
+
+private:
+    bool Accepts(const TXmlNode* node) const;
+
+    TXmlDocument& document_;
 };
 
 } // namespace xml

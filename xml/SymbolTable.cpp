@@ -101,7 +101,8 @@ TxSymbolTable::~TxSymbolTable() = default;
 
 const char* TxSymbolTable::Store(std::string_view text)
 {
-    // The length as a varint, then the bytes.
+    // The traits byte (none known yet), the length as a varint, then the
+    // bytes; the record begins at the length.
     unsigned char length[5];
     std::size_t lengthBytes = 0;
     for (auto n = static_cast<std::uint32_t>(text.size());; n >>= 7) {
@@ -109,7 +110,7 @@ const char* TxSymbolTable::Store(std::string_view text)
         if (n < 0x80)
             break;
     }
-    const std::size_t n = lengthBytes + text.size();
+    const std::size_t n = 1 + lengthBytes + text.size();
     char* at;
     if (n > kOwnBlockAbove) {
         blocks_.emplace_back(new char[n]);
@@ -124,6 +125,7 @@ const char* TxSymbolTable::Store(std::string_view text)
         free_ += n;
         freeLeft_ -= n;
     }
+    *at++ = 0;
     std::memcpy(at, length, lengthBytes);
     if (!text.empty())
         std::memcpy(at + lengthBytes, text.data(), text.size());
@@ -290,6 +292,15 @@ std::string_view TxSymbolTable::LookupOutside(std::int32_t id)
 }
 
 std::string TxSymbolTable::Lookup(std::int32_t id) { return std::string(LookupView(id)); }
+
+std::uint8_t TxSymbolTable::AddTraits(std::size_t index, std::uint8_t known)
+{
+    char& kept = const_cast<char*>(records_[index])[-1];
+    const auto had = static_cast<std::uint8_t>(kept);
+    const auto traits = static_cast<std::uint8_t>(had | TextTraits(TextAt(index), known & ~had));
+    kept = static_cast<char>(traits);
+    return traits;
+}
 
 void TxSymbolTable::Clear()
 {

@@ -6,6 +6,7 @@
 
 #include "xml/ByteScan.h"
 #include "xml/Debug.h"
+#include "xml/XmlChars.h"
 
 #include "platform/core/Streams.h"
 
@@ -88,6 +89,30 @@ public:
         return LookupOutside(id);
     }
 
+    // The text of an ID, as LookupView gives it, and what writing it as XML
+    // must mind (TxTextTraits of XmlChars.h): at least the traits that known
+    // names (ttCharsKnown, ttNameKnown). They are looked at when first asked
+    // for and kept in the byte before the record, next to what the text's
+    // lookup reads.
+    std::string_view LookupWithTraits(std::int32_t id, std::uint8_t known, std::uint8_t& traits)
+    {
+        const std::size_t index = static_cast<std::uint32_t>(id) - 1u; // 0 and below fall outside
+        if (index < records_.size()) {
+            traits = static_cast<std::uint8_t>(records_[index][-1]);
+            if ((traits & known) != known)
+                traits = AddTraits(index, known);
+            return TextAt(index);
+        }
+        traits = kEmptyTextTraits;
+        return LookupOutside(id);
+    }
+    std::uint8_t Traits(std::int32_t id, std::uint8_t known)
+    {
+        std::uint8_t traits;
+        LookupWithTraits(id, known, traits);
+        return traits;
+    }
+
     void Clear();
     // Room for so many symbols in all, so that adding them moves no record.
     void Reserve(std::size_t symbols) { records_.reserve(symbols); }
@@ -155,11 +180,11 @@ private:
     };
     class SlotArray;
 
-    // A symbol is kept as its length (a varint) followed by its bytes; the
-    // record is the address of the length. The ID, the use count and the
-    // style are not kept with it: the ID is the place, the use counts live
-    // only while the binary form counts them, and the styles only once a
-    // symbol with a style other than 0 is read.
+    // A symbol is kept as its traits (0 until they are looked at), its
+    // length (a varint) and its bytes; the record is the address of the
+    // length. The ID, the use count and the style are not kept with it: the
+    // ID is the place, the use counts live only while the binary form counts
+    // them, and the styles only once a symbol with a style other than 0 is read.
     std::string_view TextAt(std::size_t index) const noexcept
     {
         const auto* p = reinterpret_cast<const unsigned char*>(records_[index]);
@@ -169,6 +194,7 @@ private:
     }
     static std::string_view LongTextAt(const unsigned char* p) noexcept;
     std::string_view LookupOutside(std::int32_t id);
+    [[gnu::cold]] std::uint8_t AddTraits(std::size_t index, std::uint8_t known);
     const char* Store(std::string_view text);
     // A new symbol with the next ID; indexed at slot unless its text is there already.
     std::int32_t Add(std::string_view text, std::uint32_t style, std::uint32_t hash, std::size_t slot, bool indexed);

@@ -104,8 +104,8 @@ std::string UnescapeText(std::string_view text)
             if (!done && ref.size() > 3 && ref[1] == '#') {
                 const long cp = CharacterReferenceValue(ref.substr(2, ref.size() - 3));
                 if (NamesCharacter(cp)) {
-                    // As a UTF-16 text would be converted: a CR arrives as LF.
-                    core::AppendUtf8(out, cp == '\r' ? U'\n' : static_cast<char32_t>(cp));
+                    // A CR too: a reference is how a text keeps one, which a line end would not.
+                    core::AppendUtf8(out, static_cast<char32_t>(cp));
                     done = true;
                 }
             }

@@ -21,7 +21,7 @@ constexpr char AsciiLower(char c) noexcept { return (c >= 'A' && c <= 'Z') ? sta
 // The five characters & < > ' " as &amp; &lt; &gt; &apos; &quot;.
 std::string EscapeText(std::string_view text);
 // Resolves the five references and numeric character references (decimal, or
-// hexadecimal after "x"); a reference to CR gives LF. Unknown references, a
+// hexadecimal after "x"); a reference to CR gives CR. Unknown references, a
 // "&" without ";" before the next "&", and references to no character
 // (0, surrogates, beyond U+10FFFF) stay as they are.
 std::string UnescapeText(std::string_view text);

@@ -1,10 +1,13 @@
 #include "xml/XmlDocument.h"
 
+#include "xml/CodePages.h"
 #include "xml/Conversions.h"
 #include "xml/FastStreams.h"
 #include "xml/NodeArena.h"
+#include "xml/TextRoutines.h"
 #include "xml/XmlWriter.h"
 
+#include "platform/core/CodePage.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/FilerError.h"
 #include "platform/core/ReplacingFileStream.h"
@@ -31,7 +34,7 @@ TXmlDocument::TXmlDocument(core::TComponent* owner) : TXmlDocument(owner, false,
 
 TXmlDocument::TXmlDocument(core::TComponent* owner, bool withDeclaration, bool withDocType, bool withRoot,
                            const std::string& rootName)
-    : TDebugComponent(owner), symbolTable_(new TxSymbolTable(this)), arena_(new TxNodeArena(this)),
+    : TDebugComponent(owner), topNodes_(*this), symbolTable_(new TxSymbolTable(this)), arena_(new TxNodeArena(this)),
       defaultDeclaration_(withDeclaration),
       defaultDocType_(withDocType), defaultRoot_(withRoot), defaultRootName_(rootName)
 {
@@ -79,18 +82,18 @@ void TXmlDocument::ResetContent(bool withDeclaration, bool withDocType, bool wit
         std::unique_ptr<TxDeclaration> declaration(new TxDeclaration(this));
         declaration->SetDeclarationVersion("1.0");
         declaration->SetDeclarationEncoding("utf-8");
-        topNodes_.Add(declaration.release());
+        topNodes_.AddLoose(declaration.release());
     }
     if (withDocType) {
         std::unique_ptr<TxDocType> docType(new TxDocType(this));
         docType->SetName(defaultRootName_);
         docType->ExternalId()->SetValue("SYSTEM");
-        topNodes_.Add(docType.release());
+        topNodes_.AddLoose(docType.release());
     }
     if (withRoot) {
         std::unique_ptr<TXmlNode> root(RootElementClass()(this));
         root->SetName(defaultRootName_);
-        topNodes_.Add(root.release());
+        topNodes_.AddLoose(root.release());
     }
 }
 
@@ -121,8 +124,10 @@ TxDeclaration* TXmlDocument::ForceDeclaration()
     TXmlNode* first = topNodes_.First();
     if (first != nullptr && (first->NodeKind() == xeDeclaration || first->NodeKind() == xeStylesheet))
         return static_cast<TxDeclaration*>(first);
+    // A declaration opens with its version.
     std::unique_ptr<TxDeclaration> declaration(new TxDeclaration(this));
-    topNodes_.Insert(0, declaration.get());
+    declaration->SetDeclarationVersion("1.0");
+    topNodes_.InsertLoose(0, declaration.get());
     return declaration.release();
 }
 
@@ -200,6 +205,8 @@ bool TXmlDocument::WriteEncoded(core::TStream& stream)
         EmitDebug(this, dlFail, DebugFormat("unsupported encoding (%s)", EncodingNames[textEncoding_]));
         return false;
     }
+    CheckRoot(); // before the declaration changes
+    DeclareWrittenEncoding();
     TxXmlWriter writer(this, kTextChunkSize, stream);
     byteOrderMark_ = mark;
     if (mark.MarkPresent != 0) {
@@ -211,6 +218,42 @@ bool TXmlDocument::WriteEncoded(core::TStream& stream)
     WriteDocument(writer);
     writer.Flush();
     return true;
+}
+
+void TXmlDocument::DeclareWrittenEncoding()
+{
+    std::int32_t written = kCodePageUtf8;
+    if (textEncoding_ == seUtf16LE)
+        written = 1200;
+    else if (textEncoding_ == seUtf16BE)
+        written = 1201;
+    else if (textEncoding_ == seAnsi)
+        written = textCodePage_ != 0 ? textCodePage_ : static_cast<std::int32_t>(core::CP_ANSI);
+    // XML names UTF-16 in either byte order so; a code page without a table
+    // of its own is written as ASCII (and "?"), which is UTF-8 too.
+    const char* name = written == 1201 ? "utf-16" : CodePageName(written);
+    if (name == nullptr)
+        name = "utf-8";
+
+    TxDeclaration* declaration = LeadingDeclaration();
+    if (declaration == nullptr) {
+        // UTF-8, and UTF-16 with its mark, need none; other text cannot be read without one.
+        if (written == kCodePageUtf8 || written == 1200 || written == 1201 || std::string_view(name) == "utf-8")
+            return;
+        std::unique_ptr<TxDeclaration> added(new TxDeclaration(this));
+        added->SetDeclarationVersion("1.0");
+        added->SetDeclarationEncoding(name);
+        topNodes_.InsertLoose(0, added.release());
+        EmitDebug(this, dlWarn, DebugFormat("declaration with encoding \"%s\" added, the encoding written", name));
+        return;
+    }
+    const std::string declared = declaration->DeclarationEncoding();
+    if (NameFitsCodePage(declared, written))
+        return;
+    declaration->SetDeclarationEncoding(name);
+    EmitDebug(this, dlWarn,
+              DebugFormat("encoding \"%s\" of the declaration changed to \"%s\", the encoding written",
+                          declared.c_str(), name));
 }
 
 std::string TXmlDocument::WriteToText()
@@ -229,17 +272,47 @@ std::string TXmlDocument::WriteToUtf8Text()
 
 std::u16string TXmlDocument::WriteToWideText() { return Utf8ToWide(WriteToUtf8Text()); }
 
-void TXmlDocument::WriteDocument(core::TStream& stream)
+void TXmlDocument::CheckRoot() const
 {
     if (rootRequired_ && RootElement() == nullptr)
         throw core::EFilerError("XML root element not defined.");
+}
+
+TxDeclaration* TXmlDocument::LeadingDeclaration() const
+{
+    for (TXmlNode* node : topNodes_) {
+        if (node->NodeKind() == xeDeclaration)
+            return static_cast<TxDeclaration*>(node);
+        const bool blank = (node->NodeKind() == xeCharData || node->NodeKind() == xeWhiteSpace) &&
+                           TrimmedView(static_cast<const TxCharData*>(node)->RawView()).empty();
+        if (!blank)
+            return nullptr;
+    }
+    return nullptr;
+}
+
+void TXmlDocument::WriteDocument(core::TStream& stream)
+{
+    CheckRoot();
     DoProgress(0);
+    // Only at its very start is a declaration one: blanks before it and
+    // declarations after anything else are not written.
+    const TxDeclaration* leading = LeadingDeclaration();
+    bool beforeLeading = leading != nullptr;
     for (int i = 0; i < topNodes_.Count(); ++i) {
         TXmlNode* node = topNodes_.ItemAt(i);
-        if (i == 0 && node->NodeKind() == xeDeclaration)
+        if (node == leading) {
+            beforeLeading = false;
             EmitDebug(this, dlInfo,
                       DebugFormat("writing declaration with encoding \"%s\" and codepage %d",
-                                  static_cast<TxDeclaration*>(node)->DeclarationEncoding().c_str(), textCodePage_));
+                                  leading->DeclarationEncoding().c_str(), textCodePage_));
+        } else if (beforeLeading) {
+            EmitDebug(this, dlWarn, "blanks before the declaration not written");
+            continue;
+        } else if (node->NodeKind() == xeDeclaration) {
+            EmitDebug(this, dlWarn, "declaration that does not begin the document not written");
+            continue;
+        }
         node->WriteAt(stream, 0);
     }
     if (OnLoadProgress)

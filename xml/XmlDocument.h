@@ -60,7 +60,8 @@ public:
     std::string ClassName() const override { return "TXmlDocument"; }
 
     // --- content ----------------------------------------------------------------
-    TxNodeList& TopNodes() noexcept { return topNodes_; }
+    // What a caller adds here is checked (see TxTopNodeList).
+    TxTopNodeList& TopNodes() noexcept { return topNodes_; }
     const TxNodeList& TopNodes() const noexcept { return topNodes_; }
     int TopNodeCount() const noexcept { return topNodes_.Count(); }
     TxSymbolTable& SymbolTable() const noexcept { return *symbolTable_; }
@@ -70,7 +71,7 @@ public:
     TxElement* RootElement() const;
     TxDeclaration* FirstDeclaration() const;
     // The first top-level node when it is a declaration (a style sheet counts);
-    // else a new, empty declaration put first.
+    // else a new declaration with version "1.0" put first.
     virtual TxDeclaration* ForceDeclaration();
     // Top-level containers only: elements, declarations, style sheets, document types.
     virtual int ContainerCount() const;
@@ -112,9 +113,10 @@ public:
     // Replaces the file only when the whole document was written; a failure
     // (an unsupported encoding, a missing root, a full disk) leaves it as it was.
     virtual void SaveToFile(const std::string& fileName);
-    // The byte-order mark of the encoding and the text in it. An encoding other
-    // than ansi, utf-8 and the two UTF-16 forms writes nothing and reports
-    // "unsupported encoding (%s)".
+    // The byte-order mark of the encoding and the text in it, under a
+    // declaration that names that encoding (see DeclareWrittenEncoding). An
+    // encoding other than ansi, utf-8 and the two UTF-16 forms writes nothing
+    // and reports "unsupported encoding (%s)".
     virtual void SaveToStream(core::TStream& stream);
     // What SaveToStream writes, as bytes.
     virtual std::string WriteToText();
@@ -122,7 +124,9 @@ public:
     virtual std::string WriteToUtf8Text();
     virtual std::u16string WriteToWideText();
     // Every top-level node in order. Raises EFilerError "XML root element not
-    // defined." when RootRequired is set and there is no root.
+    // defined." when RootRequired is set and there is no root. A declaration
+    // is written only where XML takes it, at the start: blanks before it and
+    // a declaration after anything else are left out with a warning.
     void WriteDocument(core::TStream& stream);
 
     // --- settings ------------------------------------------------------------------------
@@ -194,14 +198,28 @@ private:
     // of the parse moves its content after it. Nothing without RepairStructure.
     void MarkUnclosed(TXmlNode* node);
     bool WriteEncoded(core::TStream& stream);
+    // Raises EFilerError "XML root element not defined." when RootRequired is set and there is no root.
+    void CheckRoot() const;
+    // Makes the declaration name the encoding the text is written in
+    // (TextEncoding and TextCodePage), and reports the change: a declaration
+    // that names another (or none that XML would take for it) gets the name,
+    // and a document without one gets one when its text is neither UTF-8
+    // nor UTF-16.
+    void DeclareWrittenEncoding();
+    // The declaration that begins the document (after blanks, if any), or nullptr.
+    TxDeclaration* LeadingDeclaration() const;
     // TextEncoding and TextCodePage from the first declaration's encoding, when there is one.
     void TakeEncodingFromDeclaration();
     void ParseDocument(TxXmlParser& parser);
+    // Warns when the declaration names another encoding than the one the text
+    // is read in: a byte-order mark or a UTF-16 form wins over the name, and
+    // a UTF-16 name does not make 8-bit text UTF-16.
+    void ReportEncodingDisagreement(const TxXmlParser& parser, const std::string& declared, bool signatureWins);
     // Frees every node and symbol.
     void ClearNodes();
     void CloseUnclosed();
 
-    TxNodeList topNodes_;
+    TxTopNodeList topNodes_;
     TxSymbolTable* symbolTable_; // owned as a component
     TxNodeArena* arena_;         // owned; freed by its Detach
     bool abortParsing_ = false;

@@ -139,6 +139,9 @@ public:
     // Whether the node's list still holds attributes that the parser packed
     // instead of making their nodes (PackedNode.h).
     bool HasPackedNodes() const noexcept { return (family_ & kfPackedNodes) != 0; }
+    // Whether another node keeps this one as a part of its own, in no list
+    // (an attribute's value, a document type's literals): it frees it.
+    bool IsKeptPart() const noexcept { return (family_ & kfKeptPart) != 0; }
     // Ancestors: 0 for a node without parent.
     int TreeDepth() const;
     // "/" and the name, after the parent's full path: "/a/b/c".
@@ -350,6 +353,7 @@ protected:
         kfInArena = 8,
         kfOnHeap = 16,
         kfPackedNodes = 32,
+        kfKeptPart = 64,
     };
     TXmlNode(TXmlDocument* document, TxNodeKind kind, std::uint8_t family);
 
@@ -360,6 +364,7 @@ protected:
     virtual void CopyOwn(const TXmlNode& source);
     std::string_view IndentAt(int depth) const;
     [[noreturn]] static void NoParent();
+    static void MarkKeptPart(TXmlNode& part) noexcept { part.family_ |= kfKeptPart; }
     void SetParent(TXmlNode* parent) noexcept { link_ = parent; }
 
     friend class TxContainerNode;

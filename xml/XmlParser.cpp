@@ -113,16 +113,18 @@ bool TxXmlParser::HasBinaryMagic() const noexcept
 void TxXmlParser::DetectEncoding()
 {
     detected_ = true;
-    if (rawLast_ < 5) {
-        Warn(dlWarn, DebugFormat("stream terminated prematurely at pos %lld",
-                                 AsLongLong(static_cast<std::int64_t>(rawLast_))));
+    if (rawLast_ == 0) {
+        Warn(dlWarn, "stream terminated prematurely at pos 0");
         prematureEndReported_ = true;
         sourceDone_ = true;
         return;
     }
+    // However short the text, it is read: "<a/>" is a whole document. A row
+    // longer than the text cannot match it.
     const TxEncodingSignature* match = nullptr;
     for (const TxEncodingSignature& row : EncodingSignatures) {
-        if (std::memcmp(raw_.get(), row.Pattern.data(), static_cast<std::size_t>(row.Length)) == 0) {
+        if (static_cast<std::size_t>(row.Length) <= rawLast_ &&
+            std::memcmp(raw_.get(), row.Pattern.data(), static_cast<std::size_t>(row.Length)) == 0) {
             match = &row;
             break;
         }

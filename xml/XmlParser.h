@@ -50,7 +50,8 @@ public:
     // At least 5 bytes were read and the first four are "$BXM".
     bool HasBinaryMagic() const noexcept;
     // Tells the encoding from the first bytes and skips a byte-order mark; must
-    // run before any reader.
+    // run before any reader. A text of any length is read (an empty source is
+    // reported as ending prematurely); a signature longer than it matches not.
     void DetectEncoding();
     // Sets CodePage and decodes again, in the encoding now set, the text of the
     // last chunk from the read position on (what was read stays as it was).

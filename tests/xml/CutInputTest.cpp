@@ -82,6 +82,9 @@ TEST(CutInput, EveryCutIsReportedOnceAndACompleteDocumentIsNot)
         // said apart.
         if (EndsInsideACharacter(cut) && !warnings.empty())
             std::erase_if(warnings, [](const std::string& m) { return m.find("not UTF-8") != std::string::npos; });
+        // Fewer than the four bytes of "<?xm" match no signature.
+        if (length > 0 && length < 4 && !warnings.empty() && warnings.front() == "unknown encoding")
+            warnings.erase(warnings.begin());
         EXPECT_EQ(warnings, std::vector<std::string>{Premature(length)});
     }
 }

@@ -193,11 +193,13 @@ TEST(DeclarationPseudoAttributes, MissingOnesAreAddedInTheOrderXmlWants)
 
     // An empty declaration given its encoding first still starts with the version.
     TXmlDocument doc(nullptr);
+    doc.RootElement()->SetName("r");
     TxDeclaration* empty = doc.ForceDeclaration();
+    empty->NodesClear();
     empty->SetDeclarationEncoding("utf-8");
     empty->SetDeclarationVersion("1.0");
     EXPECT_EQ(empty->DirectNodeCount(), 2);
-    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n</>");
+    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<r/>");
 
     // Pseudo-attributes of a style sheet have no fixed order: added last.
     Loaded sheet("<?xml-stylesheet href=\"a.xsl\"?><a/>");

@@ -174,10 +174,11 @@ TEST_F(Elements, CharacterDataConvertsOnTheWayInAndOut)
     root->AttributeAdd(attribute);
     EXPECT_EQ(attribute->ValueNode()->RawValue(), "say &quot;hi&quot;\r\nnow") << "line breaks as given";
     attribute->ValueNode()->SetQuoteStyle(qsSingle);
-    doc.SetLineBreakStyle(lbLF);
-    EXPECT_EQ(Written(), "<r q='say &quot;hi&quot;\r\nnow'> x</r>");
-    doc.SetLineBreakStyle(lbCRLF);
-    EXPECT_EQ(Written(), "<r q='say &quot;hi&quot;\r\r\nnow'> x</r>") << "the style applies to LFs only";
+    // Written as references, which every reader gives back as they are, in any style.
+    for (const TxLineBreakStyle style : {lbLF, lbCRLF, lbCR}) {
+        doc.SetLineBreakStyle(style);
+        EXPECT_EQ(Written(), "<r q='say &quot;hi&quot;&#13;&#10;now'> x</r>");
+    }
 }
 
 TEST_F(Elements, ValueStandingInSeveralPiecesIsReadWhole)
@@ -238,7 +239,7 @@ TEST(Attribute, ValueReadWithoutItsNodeActsAsTheNodeOnceItIsAskedFor)
     EXPECT_EQ(a->QuoteStyle(), qsSingle);
     EXPECT_EQ(a->GetValue(), "x & y");
     EXPECT_EQ(a->RawValueView(), "x &amp; y");
-    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\"?>\r\n<r a='x &amp; y' b=\"line\r\nnext\"/>");
+    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\"?>\r\n<r a='x &amp; y' b=\"line&#10;next\"/>");
 
     // Asked for, the node holds what the attribute held, and changes through it show.
     TxQuotedText* node = a->ValueNode();
@@ -259,7 +260,7 @@ TEST(Attribute, ValueReadWithoutItsNodeActsAsTheNodeOnceItIsAskedFor)
     EXPECT_EQ(copyA.QuoteStyle(), qsDouble);
     EXPECT_EQ(copyB.RawValueView(), "line\nnext");
     doc.SetLineBreakStyle(lbLF);
-    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\"?>\n<r a=\"&lt;\" b=\"line\nnext\"/>");
+    EXPECT_EQ(doc.WriteToUtf8Text(), "<?xml version=\"1.0\"?>\n<r a=\"&lt;\" b=\"line&#10;next\"/>");
 
     // The binary form keeps the quotes of both kinds.
     TxStringStream binary;

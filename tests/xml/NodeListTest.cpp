@@ -139,3 +139,72 @@ TEST(NodeList, ParsedElementsWithOneNodeGrowAndGiveBackTheirArrays)
     doc.ResetContent(false, false, false);
     EXPECT_EQ(doc.Arena().Live(), 0u);
 }
+
+// Every way into a list: a node that stands somewhere (in a parent, at the
+// top level) moves; one that would make the tree hold itself, one of another
+// document and one that another node keeps as its part are refused with a
+// message and stay where they were. Freeing the document afterwards frees
+// every node once.
+TEST(NodeList, EveryWayInMovesANodeOrRefusesIt)
+{
+    struct Nodes {
+        TXmlDocument& doc;
+        TXmlNode *a, *p, *i, *q;
+    };
+    struct Row {
+        const char* what;
+        void (*act)(const Nodes&);
+        std::string written;
+        std::string heard;
+    };
+    const Row rows[] = {
+        {"NodeAdd", [](const Nodes& n) { n.q->NodeAdd(n.i); }, "<!--c--><a x=\"1\"><p/><q><i>1</i></q></a>", ""},
+        {"NodeInsert", [](const Nodes& n) { n.a->NodeInsert(1, n.i); },
+         "<!--c--><a x=\"1\"><i>1</i><p/><q/></a>", ""},
+        {"NodeInsert within the list, before the node at the index", [](const Nodes& n) { n.a->NodeInsert(3, n.p); },
+         "<!--c--><a x=\"1\"><q/><p><i>1</i></p></a>", ""},
+        {"NodesAddAll", [](const Nodes& n) { n.q->NodesAddAll(std::vector<TXmlNode*>{n.p}); },
+         "<!--c--><a x=\"1\"><q><p><i>1</i></p></q></a>", ""},
+        {"AttributeAdd", [](const Nodes& n) { n.q->AttributeAdd(n.a->AttributeAt(0)); },
+         "<!--c--><a><p><i>1</i></p><q x=\"1\"/></a>", ""},
+        {"NodeAdd of a top-level node", [](const Nodes& n) { n.q->NodeAdd(n.doc.TopNodes().First()); },
+         "<a x=\"1\"><p><i>1</i></p><q><!--c--></q></a>", ""},
+        {"top-level Add", [](const Nodes& n) { n.doc.TopNodes().Add(n.i); },
+         "<!--c--><a x=\"1\"><p/><q/></a><i>1</i>", ""},
+        {"top-level Insert of a top-level node", [](const Nodes& n) { n.doc.TopNodes().Insert(2, n.doc.TopNodes().First()); },
+         "<a x=\"1\"><p><i>1</i></p><q/></a><!--c-->", ""},
+        {"Add through a plain list", [](const Nodes& n) { static_cast<TxNodeList&>(n.doc.TopNodes()).Add(n.q); },
+         "<!--c--><a x=\"1\"><p><i>1</i></p></a><q/>", ""},
+        {"NodeAdd to itself", [](const Nodes& n) { EXPECT_EQ(n.q->NodeAdd(n.q), -1); },
+         "<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>", "fail: cannot add node \"q\" to itself or to a node inside it"},
+        {"NodeInsert into a descendant", [](const Nodes& n) { n.i->NodeInsert(0, n.a); },
+         "<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>", "fail: cannot add node \"a\" to itself or to a node inside it"},
+        {"an attribute's value", [](const Nodes& n) { n.q->NodeAdd(n.a->AttributeAt(0)->ValueNode()); },
+         "<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>", "fail: cannot add node \"QuotedText\": it is part of another node"},
+        {"a document type's literal at the top level",
+         [](const Nodes& n) { n.doc.TopNodes().Add(TxDocType(&n.doc).SystemLiteral()); },
+         "<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>", "fail: cannot add node \"QuotedText\": it is part of another node"},
+        {"a node of another document at the top level",
+         [](const Nodes& n) {
+             TXmlDocument other(nullptr);
+             n.doc.TopNodes().Insert(0, other.RootElement());
+         },
+         "<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>", "fail: XML owner is not assigned"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string heard;
+        {
+            TXmlDocument doc(nullptr);
+            doc.SetLayout(xlCompact);
+            doc.LoadFromText("<!--c--><a x=\"1\"><p><i>1</i></p><q/></a>");
+            doc.OnDebugMessage = [&heard](core::TObject*, TxDebugLevel level, const std::string& text) {
+                heard += std::string(DebugLevelNames[level]) + ": " + text;
+            };
+            TXmlNode* a = doc.RootElement();
+            row.act({doc, a, a->NodeAt(1), a->NodeAt(1)->NodeAt(0), a->NodeAt(2)});
+            EXPECT_EQ(doc.WriteToUtf8Text(), row.written);
+        }
+        EXPECT_EQ(heard, row.heard);
+    }
+}

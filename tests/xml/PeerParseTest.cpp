@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -260,6 +261,193 @@ TEST(PeerParse, EverySavedDocumentIsWellFormedForLibxml2)
                 EXPECT_EQ(back.TextEncoding(), encoding.encoding);
                 if (!substituted) {
                     EXPECT_EQ(back.WriteToUtf8Text(), doc.WriteToUtf8Text());
+                }
+            }
+        }
+    }
+}
+
+namespace {
+
+// What a reader finds in the root element: the content of its first node of
+// a kind, an attribute's value, or the names in it.
+enum class Probe { Comment, Instruction, Text, Attribute, Names };
+
+std::string PeerProbe(const std::string& bytes, Probe probe, const char* attribute)
+{
+    xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "saved.xml", nullptr, XML_PARSE_NONET);
+    if (doc == nullptr)
+        return "(not read)";
+    const xmlNode* root = xmlDocGetRootElement(doc);
+    const auto text = [](const xmlChar* s) { return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : ""; };
+    std::string found;
+    if (probe == Probe::Text || probe == Probe::Attribute) {
+        xmlChar* value = probe == Probe::Text ? xmlNodeGetContent(root)
+                                              : xmlGetProp(root, reinterpret_cast<const xmlChar*>(attribute));
+        found = text(value);
+        xmlFree(value);
+    } else {
+        found = "<" + text(root->name);
+        for (const xmlAttr* a = root->properties; a != nullptr; a = a->next)
+            found += " " + text(a->name);
+        for (const xmlNode* child = root->children; child != nullptr; child = child->next) {
+            if (probe == Probe::Names && child->type == XML_ELEMENT_NODE)
+                found += " <" + text(child->name);
+            if (probe == Probe::Comment && child->type == XML_COMMENT_NODE)
+                found = text(child->content);
+            if (probe == Probe::Instruction && child->type == XML_PI_NODE)
+                found = text(child->name) + " " + text(child->content);
+            if (probe != Probe::Names && child->type != XML_ELEMENT_NODE && child->type != XML_TEXT_NODE)
+                break;
+        }
+    }
+    xmlFreeDoc(doc);
+    return found;
+}
+
+std::string OurProbe(const TXmlDocument& doc, Probe probe, const char* attribute)
+{
+    const TxElement* root = doc.RootElement();
+    if (probe == Probe::Text)
+        return root->GetValue();
+    if (probe == Probe::Attribute)
+        return root->AttributeValueNamed(attribute);
+    if (probe == Probe::Names) {
+        std::string found = "<" + root->GetName();
+        for (int i = 0; i < root->AttributeCount(); ++i)
+            found += " " + root->AttributeNameAt(i);
+        for (int i = 0; i < root->ElementCount(); ++i)
+            found += " <" + root->ElementAt(i)->GetName();
+        return found;
+    }
+    const TXmlNode* node = root->FirstNodeOfKind(probe == Probe::Comment ? xeComment : xeInstruction);
+    return node != nullptr ? node->GetValue() : "(none)";
+}
+
+} // namespace
+
+// Documents built through the node interface with what XML has no room for
+// as given: each is saved well-formed in every layout and encoding, the
+// change reported, and libxml2 and our own loader read back the same.
+TEST(PeerParse, WhatXmlDoesNotAllowIsSavedWellFormedAndReadBackAlike)
+{
+    struct Row {
+        const char* what;
+        void (*build)(TXmlDocument&, TxElement* root);
+        Probe probe;
+        const char* attribute;
+        std::string read; // what both readers find, saved as UTF-8
+        std::string warning;
+    };
+    const Row rows[] = {
+        {"a comment holding \"--\"", [](TXmlDocument& d, TxElement* r) {
+             auto* comment = new TxComment(&d);
+             comment->SetValue("a--b");
+             r->NodeAdd(comment);
+         },
+         Probe::Comment, nullptr, "a- -b", "\"--\" in a comment written as \"- -\", and a \"-\" at its end as \"- \""},
+        {"a comment ending in \"-\"", [](TXmlDocument& d, TxElement* r) {
+             auto* comment = new TxComment(&d);
+             comment->SetValue("konec-");
+             r->NodeAdd(comment);
+         },
+         Probe::Comment, nullptr, "konec- ", "\"--\" in a comment written as \"- -\", and a \"-\" at its end as \"- \""},
+        {"an instruction holding \"?>\"", [](TXmlDocument& d, TxElement* r) {
+             auto* instruction = new TxInstruction(&d);
+             instruction->SetValue("cil a ?> b");
+             r->NodeAdd(instruction);
+         },
+         Probe::Instruction, nullptr, "cil a ? > b", "\"?>\" in a processing instruction written as \"? >\""},
+        {"an instruction whose target is no name", [](TXmlDocument& d, TxElement* r) {
+             auto* instruction = new TxInstruction(&d);
+             instruction->SetValue("1cil data");
+             r->NodeAdd(instruction);
+         },
+         Probe::Instruction, nullptr, "_1cil data", "processing instruction target \"1cil\" written as \"_1cil\""},
+        {"a tab in an attribute", [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "x\ty"); },
+         Probe::Attribute, "a", "x\ty", ""},
+        {"lines in an attribute", [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "l1\r\nl2\nl3\rl4"); },
+         Probe::Attribute, "a", "l1\r\nl2\nl3\rl4", ""},
+        {"a control character in a text", [](TXmlDocument&, TxElement* r) { r->SetValue("a\x01" "b"); },
+         Probe::Text, nullptr, "a\xEF\xBF\xBD" "b", "characters that XML does not allow written as U+FFFD"},
+        {"U+FFFF and a control character in an attribute",
+         [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "\xEF\xBF\xBF\x1F"); }, Probe::Attribute, "a",
+         "\xEF\xBF\xBD\xEF\xBF\xBD", "characters that XML does not allow written as U+FFFD"},
+        {"a name used twice", [](TXmlDocument&, TxElement* r) {
+             r->AttributeAddNamed("a", "1");
+             r->AttributeAddNamed("b", "2");
+             r->AttributeAddNamed("a", "3");
+         },
+         Probe::Names, nullptr, "<r a b", "attribute \"a\" repeated: written once"},
+        {"names that meet once written", [](TXmlDocument&, TxElement* r) {
+             r->AttributeAddNamed("a b", "1");
+             r->AttributeAddNamed("a_b", "2");
+             r->AttributeAddNamed("a?b", "3");
+         },
+         Probe::Names, nullptr, "<r a_b", "attribute \"a_b\" repeated: written once"},
+        {"a name repeated among many", [](TXmlDocument&, TxElement* r) {
+             for (int i = 0; i < 70; ++i)
+                 r->AttributeAddNamed("n" + std::to_string(i), "v");
+             r->AttributeAddNamed("n3", "again");
+         },
+         Probe::Attribute, "n3", "v", "attribute \"n3\" repeated: written once"},
+        {"names that are no names", [](TXmlDocument&, TxElement* r) {
+             r->ChildAdd("1bad name")->AttributeAddNamed("q\"uote", "v");
+             r->ChildAdd("");
+         },
+         Probe::Names, nullptr, "<r <_1bad_name <_", "name \"1bad name\" is no XML name: written as \"_1bad_name\""},
+        {"a section holding \"]]>\"", [](TXmlDocument& d, TxElement* r) {
+             auto* section = new TxCData(&d);
+             section->SetValue("x]]>y");
+             r->NodeAdd(section);
+             r->SetValueIndex(0);
+         },
+         Probe::Text, nullptr, "x]]>y", ""},
+        {"a section holding line ends of every kind", [](TXmlDocument& d, TxElement* r) {
+             auto* section = new TxCData(&d);
+             section->SetValue("a\r\nb\rc\nd");
+             r->NodeAdd(section);
+             r->SetValueIndex(0);
+         },
+         Probe::Text, nullptr, "a\r\nb\rc\nd", ""},
+        {"a declaration given only an encoding",
+         [](TXmlDocument& d, TxElement*) {
+             TxDeclaration* declaration = d.ForceDeclaration();
+             declaration->NodesClear();
+             declaration->SetDeclarationEncoding("windows-1250");
+         },
+         Probe::Names, nullptr, "<r", ""},
+    };
+    xmlInitParser();
+    for (const Row& row : rows) {
+        for (TxXmlLayout layout : kLayouts) {
+            for (const Encoding& encoding : kEncodings) {
+                SCOPED_TRACE(std::string(row.what) + ", layout " + std::to_string(layout) + ", " +
+                             EncodingNames[encoding.encoding] + " " + std::to_string(encoding.codePage));
+                TXmlDocument doc(nullptr, false, false, true, "r");
+                row.build(doc, doc.RootElement());
+                doc.SetLayout(layout);
+                doc.SetTextEncoding(encoding.encoding);
+                doc.SetTextCodePage(encoding.codePage);
+                std::vector<std::string> heard;
+                doc.OnDebugMessage = [&heard](core::TObject*, TxDebugLevel level, const std::string& message) {
+                    if (level >= dlWarn)
+                        heard.push_back(message);
+                };
+                const std::string saved = doc.WriteToText();
+                if (!row.warning.empty()) {
+                    EXPECT_NE(std::find(heard.begin(), heard.end(), row.warning), heard.end());
+                }
+
+                const PeerReading peer = ReadWithPeer(saved);
+                ASSERT_TRUE(peer.wellFormed) << (peer.errors.empty() ? "" : peer.errors.front()) << "\n" << Hex(saved);
+                TXmlDocument back(nullptr);
+                back.SetLayout(layout);
+                back.LoadFromText(saved);
+                const std::string ours = OurProbe(back, row.probe, row.attribute);
+                EXPECT_EQ(PeerProbe(saved, row.probe, row.attribute), ours);
+                if (encoding.encoding != seAnsi) { // where U+FFFD stays itself
+                    EXPECT_EQ(ours, row.read);
                 }
             }
         }

@@ -1,4 +1,5 @@
 #include "xml/TextRoutines.h"
+#include "xml/XmlChars.h"
 
 #include "platform/core/Letters.h"
 #include "platform/core/Unicode.h"
@@ -23,7 +24,7 @@ TEST(TextRoutines, UnescapeReferences)
     EXPECT_EQ(UnescapeText("&LT;"), "&LT;") << "case matters";
     EXPECT_EQ(UnescapeText("a & b"), "a & b");
     EXPECT_EQ(UnescapeText("tail &amp"), "tail &amp");
-    EXPECT_EQ(UnescapeText("&#13;&#10;"), "\n\n") << "a reference to CR gives LF";
+    EXPECT_EQ(UnescapeText("&#13;&#10;"), "\r\n") << "a reference keeps a CR";
     EXPECT_EQ(UnescapeText("&#x10D;&#X10c;"), "čČ");
     EXPECT_EQ(UnescapeText("&#;&#x;&#12a;&#-5;"), "&#;&#x;&#12a;&#-5;");
     EXPECT_EQ(UnescapeText("&#xD800;&#1114112;&#99999999999999999999;&#x100000041;"),
@@ -91,4 +92,56 @@ TEST(TextRoutines, FoldedLettersKeepTheirByteLength)
         EXPECT_EQ(letter.size(), lower.size()) << static_cast<unsigned>(c);
         EXPECT_EQ(SameName(letter, upper), core::AnsiSameText(letter, upper));
     }
+}
+
+// What XML allows where, for texts of every length the checks read in
+// different ways (a few bytes, a word, two words, blocks of sixteen).
+TEST(TextRoutines, CharactersAndNamesAsXmlAllowsThem)
+{
+    struct Row {
+        std::string text;
+        std::uint8_t traits; // besides ttCharsKnown and ttNameKnown
+        std::string asName;
+        std::string allowed;   // WithAllowedChars
+        std::string attribute; // AttributeValueText
+    };
+    const std::string pad(20, 'x');
+    const Row rows[] = {
+        {"", ttNotAName, "_", "", ""},
+        {"a", 0, "a", "a", "a"},
+        {"d:oznaceni_vstupu-2.x", 0, "d:oznaceni_vstupu-2.x", "d:oznaceni_vstupu-2.x", "d:oznaceni_vstupu-2.x"},
+        {"Žluťoučký", 0, "Žluťoučký", "Žluťoučký", "Žluťoučký"},
+        {"1bad name", ttNotAName, "_1bad_name", "1bad name", "1bad name"},
+        {"q\"uote", ttNotAName, "q_uote", "q\"uote", "q\"uote"},
+        {"-x·y", ttNotAName, "_-x·y", "-x·y", "-x·y"},
+        {"a\x01", ttNotAName | ttBadChars, "a_", "a\xEF\xBF\xBD", "a\xEF\xBF\xBD"},
+        {"\x1F", ttNotAName | ttBadChars, "_", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"ab\tcd", ttNotAName | ttBlanks, "ab_cd", "ab\tcd", "ab&#9;cd"},
+        {"l1\r\nl2", ttNotAName | ttBlanks, "l1__l2", "l1\r\nl2", "l1&#13;&#10;l2"},
+        {"1234567\n", ttNotAName | ttBlanks, "_1234567_", "1234567\n", "1234567&#10;"},
+        {"\xEF\xBF\xBE" "a\xEF\xBF\xBF", ttNotAName | ttBadChars, "_a_", "\xEF\xBF\xBD" "a\xEF\xBF\xBD",
+         "\xEF\xBF\xBD" "a\xEF\xBF\xBD"},
+        {"\xEF\xBF\xBD", 0, "\xEF\xBF\xBD", "\xEF\xBF\xBD", "\xEF\xBF\xBD"},
+        {"\xE8" "a", ttNotAName, "_a", "\xE8" "a", "\xE8" "a"}, // not UTF-8: stays as read
+        {pad + "\x0B" + pad, ttNotAName | ttBadChars, pad + "_" + pad, pad + "\xEF\xBF\xBD" + pad,
+         pad + "\xEF\xBF\xBD" + pad},
+        {pad + pad + "\xEF\xBF\xBF", ttNotAName | ttBadChars, pad + pad + "_", pad + pad + "\xEF\xBF\xBD",
+         pad + pad + "\xEF\xBF\xBD"},
+        {pad + "\r", ttNotAName | ttBlanks, pad + "_", pad + "\r", pad + "&#13;"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.text);
+        EXPECT_EQ(TextTraits(row.text, ttCharsKnown | ttNameKnown), row.traits | ttCharsKnown | ttNameKnown);
+        EXPECT_EQ(IsXmlName(row.text), (row.traits & ttNotAName) == 0);
+        EXPECT_EQ(ToXmlName(row.text), row.asName);
+        EXPECT_TRUE(IsXmlName(ToXmlName(row.text)));
+        EXPECT_EQ(WithAllowedChars(row.text), row.allowed);
+        EXPECT_EQ(AttributeValueText(row.text), row.attribute);
+    }
+    EXPECT_EQ(CommentWithSpaces("a--b---c-"), "a- -b- - -c- ");
+    EXPECT_FALSE(CommentNeedsSpaces("a-b"));
+    EXPECT_EQ(InstructionWithoutEnd("a?>b?>"), "a? >b? >");
+    EXPECT_EQ(InstructionTarget("cil\tdata"), "cil");
+    EXPECT_FALSE(IsInstructionTarget("XmL"));
+    EXPECT_TRUE(IsInstructionTarget("xml-stylesheet"));
 }

@@ -344,11 +344,12 @@ TEST(XmlDocument, NewNodesAndEvents)
     EXPECT_EQ(progress, (std::vector<std::int64_t>{0, 7, 7})) << "start, after the element, the end";
 }
 
-TEST(XmlDocument, LoadingATooShortTextLeavesItEmpty)
+TEST(XmlDocument, TheShortestDocumentLoads)
 {
     TXmlDocument doc(nullptr);
     doc.LoadFromText("<a/>");
-    EXPECT_EQ(doc.TopNodeCount(), 0) << "four bytes tell no encoding";
+    ASSERT_EQ(doc.TopNodeCount(), 1);
+    EXPECT_EQ(doc.RootElement()->GetName(), "a");
 }
 
 TEST_F(TempFolder, SaveToFileReplacesOnlyAfterSuccess)

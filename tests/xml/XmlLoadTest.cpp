@@ -262,6 +262,85 @@ TEST(XmlLoad, SignatureWinsOverTheDeclaration)
     EXPECT_EQ(named.doc.RootElement()->GetValue(), "x");
 }
 
+// A declaration that names another encoding than the text's is reported on
+// loading; saving makes it name the encoding written, so that the saved text
+// reads back the same, here and in any other reader.
+TEST(XmlLoad, TheDeclarationNamesTheEncodingTheTextIsSavedIn)
+{
+    const std::string text = "Žluťoučký kůň";
+    const auto declared = [](const std::string& encoding) {
+        return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
+    };
+    const auto wide = [&](const std::string& encoding, bool bigEndian) {
+        return Utf16(Utf8ToWide(declared(encoding) + "<r>" + "Žluťoučký kůň" + "</r>"), bigEndian);
+    };
+    struct Row {
+        std::string bytes;
+        std::vector<std::string> loadWarnings;
+        std::string savedAs; // the encoding the saved declaration names
+        std::vector<std::string> saveWarnings;
+    };
+    const std::string disagrees = "warn: encoding \"%s\" of the declaration is not that of the text, which is read as ";
+    const std::string changed = "warn: encoding \"%s\" of the declaration changed to ";
+    const auto fill = [](std::string pattern, const std::string& value) {
+        return pattern.replace(pattern.find("%s"), 2, value);
+    };
+    const Row rows[] = {
+        {"\xEF\xBB\xBF" + declared("windows-1250") + "<r>" + text + "</r>", {fill(disagrees, "windows-1250") + "utf-8"},
+         "utf-8", {fill(changed, "windows-1250") + "\"utf-8\", the encoding written"}},
+        {wide("windows-1250", false), {fill(disagrees, "windows-1250") + "utf-16"}, "utf-16",
+         {fill(changed, "windows-1250") + "\"utf-16\", the encoding written"}},
+        {wide("utf-8", true), {fill(disagrees, "utf-8") + "unicodeFFFE"}, "utf-16",
+         {fill(changed, "utf-8") + "\"utf-16\", the encoding written"}},
+        {wide("UTF-16", true), {}, "UTF-16", {}},
+        {declared("utf-16") + "<r>" + text + "</r>", {fill(disagrees, "utf-16") + "utf-8"}, "utf-8",
+         {fill(changed, "utf-16") + "\"utf-8\", the encoding written"}},
+        {declared("x-unknown") + "<r>" + text + "</r>", {fill(disagrees, "x-unknown") + "utf-8"}, "utf-8",
+         {fill(changed, "x-unknown") + "\"utf-8\", the encoding written"}},
+        {declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {}, "windows-1250", {}},
+        {"\xEF\xBB\xBF" + declared("UTF-8") + "<r>" + text + "</r>", {}, "UTF-8", {}},
+        // 8-bit text that no declaration names is UTF-8, and is saved so.
+        {"<?xml-stylesheet href=\"a.xsl\"?><r>" + text + "</r>", {}, "", {}},
+        // A declaration after a comment is none: one is made where it belongs.
+        {"<!--c-->" + declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {"warn: unknown encoding"},
+         "windows-1250",
+         {"warn: declaration with encoding \"windows-1250\" added, the encoding written",
+          "warn: declaration that does not begin the document not written"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.bytes);
+        Loaded l(row.bytes);
+        ASSERT_NE(l.doc.RootElement(), nullptr);
+        EXPECT_EQ(l.doc.RootElement()->GetValue(), text);
+        EXPECT_EQ(l.Messages(dlWarn), row.loadWarnings);
+        l.heard.clear();
+        const std::string saved = l.doc.WriteToText();
+        EXPECT_EQ(l.Messages(dlWarn), row.saveWarnings);
+        const TxDeclaration* declaration = l.doc.FirstDeclaration();
+        EXPECT_EQ(declaration != nullptr ? declaration->DeclarationEncoding() : "", row.savedAs);
+
+        Loaded back(saved);
+        EXPECT_EQ(back.Messages(dlWarn), std::vector<std::string>{}) << "the saved text says what it is";
+        EXPECT_EQ(back.doc.TopNodes().First()->NodeKind(), l.doc.TopNodes().First()->NodeKind());
+        ASSERT_NE(back.doc.RootElement(), nullptr);
+        EXPECT_EQ(back.doc.RootElement()->GetValue(), text);
+        EXPECT_EQ(back.doc.TextEncoding(), l.doc.TextEncoding());
+        EXPECT_EQ(back.doc.WriteToText(), saved);
+    }
+
+    // Text in a code page needs a declaration to be read back: one is made.
+    for (const std::int32_t codePage : {1250, 0}) {
+        Loaded made;
+        made.doc.RootElement()->SetName("r");
+        made.doc.RootElement()->SetValue(text);
+        made.doc.SetTextEncoding(seAnsi);
+        made.doc.SetTextCodePage(codePage);
+        EXPECT_EQ(made.doc.WriteToText(), declared("windows-1250") + "\r\n<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>");
+        EXPECT_EQ(made.Messages(dlWarn),
+                  std::vector<std::string>{"warn: declaration with encoding \"windows-1250\" added, the encoding written"});
+    }
+}
+
 TEST(XmlLoad, Utf16UnitsCutByShortReadsAreCarried)
 {
     const std::u16string text = u"<?xml version=\"1.0\"?><a>čšř\r\n\U0001F600ž</a>";
@@ -435,15 +514,41 @@ TEST(XmlLoad, MessagesClimbTheOwnerChain)
     EXPECT_EQ(quiet->RootElement()->GetName(), "a");
 }
 
-TEST(XmlLoad, ShortOrUnsupportedSourcesGiveAnEmptyDocument)
+TEST(XmlLoad, EveryWholeDocumentLoadsHoweverShort)
 {
-    Loaded tiny("<a/>");
-    EXPECT_EQ(tiny.doc.TopNodeCount(), 0);
-    EXPECT_EQ(tiny.Messages(), (std::vector<std::string>{"warn: stream terminated prematurely at pos 4"}));
-
-    Loaded wide(std::string("\x00\x00\xFE\xFF\x00\x00\x00<\x00\x00\x00a", 12));
-    EXPECT_EQ(wide.doc.TopNodeCount(), 0);
-    EXPECT_EQ(wide.Messages(), (std::vector<std::string>{"fail: unsupported encoding (utf-32BE)"}));
+    struct Row {
+        std::string bytes;
+        const char* root; // nullptr: no element is read
+        std::vector<std::string> messages;
+    };
+    const Row rows[] = {
+        {"<a/>", "a", {"warn: unknown encoding"}},
+        {"<a></a>", "a", {"warn: unknown encoding"}},
+        {"<a>x</a>", "a", {"warn: unknown encoding"}},
+        {"\xEF\xBB\xBF<a/>", "a", {"info: BOM with encoding utf-8"}},
+        {std::string("\xFF\xFE<\0a\0/\0>\0", 10), "a", {"info: BOM with encoding utf-16"}},
+        {std::string("\xFE\xFF\0<\0a\0/\0>", 10), "a", {"info: BOM with encoding unicodeFFFE"}},
+        {"<?xml version=\"1.0\"?><a/>", "a", {"info: declaration with encoding \"\" and codepage 65001"}},
+        {"", nullptr, {"warn: stream terminated prematurely at pos 0"}},
+        {"\xEF\xBB\xBF", nullptr,
+         {"info: BOM with encoding utf-8", "warn: stream terminated prematurely at pos 0"}},
+        {"\xFF\xFE", nullptr, {"info: BOM with encoding utf-16", "warn: stream terminated prematurely at pos 0"}},
+        {"<a>", "a", {"warn: unknown encoding", "fail: stream terminated prematurely at pos 3"}},
+        {std::string("\x00\x00\xFE\xFF\x00\x00\x00<\x00\x00\x00a", 12), nullptr,
+         {"fail: unsupported encoding (utf-32BE)"}},
+    };
+    for (const Row& row : rows) {
+        // Read from a string, and a byte at a time.
+        for (std::int64_t step : {std::int64_t(256), std::int64_t(1)}) {
+            SCOPED_TRACE(row.bytes + ", " + std::to_string(step) + " at a time");
+            TricklingStream stream(row.bytes, step);
+            Loaded l;
+            l.doc.LoadFromStream(stream);
+            const TxElement* root = l.doc.RootElement();
+            EXPECT_EQ(root != nullptr ? root->GetName() : "(none)", row.root != nullptr ? row.root : "(none)");
+            EXPECT_EQ(l.Messages(), row.messages);
+        }
+    }
 }
 
 TEST(XmlLoad, TopLevelEndTagOrIllegalTagEndsTheParse)

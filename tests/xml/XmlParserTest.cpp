@@ -54,15 +54,24 @@ std::string Utf16(std::u16string_view text, bool bigEndian, bool mark)
 
 } // namespace
 
-TEST(XmlParserDetection, ShortSourceWarnsAndGivesNothing)
+TEST(XmlParserDetection, ShortSourcesAreDecodedAndOnlyAnEmptyOneWarns)
 {
-    Parsing p("<a/>");
-    p.parser.DetectEncoding();
-    ASSERT_EQ(p.heard.size(), 1u);
-    EXPECT_EQ(p.heard[0].level, dlWarn);
-    EXPECT_EQ(p.heard[0].message, "stream terminated prematurely at pos 4");
-    EXPECT_TRUE(p.parser.EndOfStream());
-    EXPECT_EQ(p.parser.NextChar(), 0);
+    Parsing shortest("<a/>");
+    shortest.parser.DetectEncoding();
+    EXPECT_EQ(shortest.Rest(), "<a/>");
+
+    Parsing mark(std::string("\xFF\xFE<\0", 4), 3); // the mark and one character, across chunks
+    mark.parser.DetectEncoding();
+    EXPECT_EQ(mark.parser.Encoding(), seUtf16LE);
+    EXPECT_EQ(mark.Rest(), "<");
+
+    Parsing empty("");
+    empty.parser.DetectEncoding();
+    ASSERT_EQ(empty.heard.size(), 1u);
+    EXPECT_EQ(empty.heard[0].level, dlWarn);
+    EXPECT_EQ(empty.heard[0].message, "stream terminated prematurely at pos 0");
+    EXPECT_TRUE(empty.parser.EndOfStream());
+    EXPECT_EQ(empty.parser.NextChar(), 0);
 }
 
 TEST(XmlParserDetection, Utf8MarkIsSkippedAndNothingIsAppended)

@@ -114,8 +114,9 @@ TEST(XmlWriter, ASavedDocumentReachesItsTargetInWholeChunks)
     doc.SetTextEncoding(seUtf16BE);
     xmltest::RecordingStream wide;
     doc.SaveToStream(wide);
+    EXPECT_EQ(doc.FirstDeclaration()->DeclarationEncoding(), "utf-16") << "the declaration says what is written";
     std::string expected = "\xFE\xFF"; // the mark, then two bytes a unit, high first
-    for (const char16_t unit : Utf8ToWide(utf8)) {
+    for (const char16_t unit : Utf8ToWide(doc.WriteToUtf8Text())) {
         expected += static_cast<char>(unit >> 8);
         expected += static_cast<char>(unit & 0xFF);
     }
