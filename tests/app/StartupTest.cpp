@@ -207,8 +207,7 @@ TEST_F(Folders, ACopyCutShortLeavesNoRegisterAndTheNextStartCopiesIt)
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto savedSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
+    const rlimit small{16 * 1024, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::string message =
         RaisedMessage<core::EInOutError>([&] { app::PrepareDataFolder(program_, data, true); });
