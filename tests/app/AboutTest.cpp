@@ -220,12 +220,7 @@ TEST_F(About, ASettingThatCannotBeWrittenIsReportedAndTheFormStillCloses)
                                 "uložila, zajistěte, že do datové složky lze zapisovat.";
     EXPECT_EQ(Messages(), std::vector<std::string>{message});
     // The export form's recipient likewise.
-    try {
-        app::Export_Form->Button4Click(nullptr);
-        ADD_FAILURE() << "stored";
-    } catch (const core::Exception& e) {
-        EXPECT_EQ(e.Message(), message);
-    }
+    EXPECT_EQ(RaisedMessage([] { app::Export_Form->Button4Click(nullptr); }), message);
 }
 
 TEST_F(About, TheVersionLabelShowsTheVersionFilesFirstLine)

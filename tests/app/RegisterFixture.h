@@ -6,6 +6,7 @@
 #include "app/DataModule.h"
 #include "app/KonverzeForm.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/Exceptions.h"
 #include "platform/ui/dialogs/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
@@ -20,6 +21,18 @@ std::string MakeTempFolder();
 void RemoveFolder(const std::string& folder);
 // The database the build ships beside the executable.
 std::string ShippedDatabase();
+
+// The message of the exception the action raises; "" when it raises none.
+template <class E = core::Exception, class Action>
+std::string RaisedMessage(Action action)
+{
+    try {
+        action();
+    } catch (const E& e) {
+        return e.Message();
+    }
+    return "";
+}
 
 class RegisterFixture : public testing::Test {
 public:

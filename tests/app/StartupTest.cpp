@@ -70,6 +70,7 @@ TEST_F(Folders, TheArgumentIsTheFolderElseThePerUserFolderElseTheProgramFolder)
 
 TEST(CommandLine, AnswersHelpAndVersionRefusesOtherOptionsAndTakesOneFolder)
 {
+    using enum app::TCommandAction;
     const std::string usage = "Použití: konverze [DATOVÁ_SLOŽKA]\n";
     const struct {
         std::vector<std::string> arguments;
@@ -77,30 +78,25 @@ TEST(CommandLine, AnswersHelpAndVersionRefusesOtherOptionsAndTakesOneFolder)
         std::string start; // of the text printed
         std::string folder;
     } cases[]{
-        {{}, app::TCommandAction::Run, "", ""},
-        {{"/data/Evidence; 2026"}, app::TCommandAction::Run, "", "/data/Evidence; 2026"},
-        {{"./-evidence/"}, app::TCommandAction::Run, "", "./-evidence/"},
-        {{"--help"}, app::TCommandAction::Help, usage, ""},
-        {{"-h"}, app::TCommandAction::Help, usage, ""},
-        {{"/data/", "--help"}, app::TCommandAction::Help, usage, ""},
-        {{"--version"}, app::TCommandAction::Version, std::string("konverze ") + KONVERZE_VERSION + "\n", ""},
-        {{"-x"},
-         app::TCommandAction::Refuse,
-         "konverze: neznámý přepínač „-x“. Nápovědu vypíše: konverze --help\nDatovou složku, jejíž název začíná "
-         "„-“, zadejte s cestou: ./-x/\n",
-         ""},
-        {{"-"}, app::TCommandAction::Refuse, "konverze: neznámý přepínač „-“.", ""},
-        {{"Moje", "evidence"}, app::TCommandAction::Refuse,
-         "konverze: zadejte nejvýše jednu datovou složku; název s mezerou dejte do uvozovek, například: "
-         "konverze \"Moje evidence\"\n",
-         ""},
+        {{}, Run, "", ""},
+        {{"/data/Evidence; 2026"}, Run, "", "/data/Evidence; 2026"},
+        {{"./-evidence/"}, Run, "", "./-evidence/"},
+        {{"--help"}, Help, usage, ""},
+        {{"-h"}, Help, usage, ""},
+        {{"/data/", "--help"}, Help, usage, ""},
+        {{"--version"}, Version, std::string("konverze ") + KONVERZE_VERSION + "\n", ""},
+        {{"-x"}, Refuse, "konverze: neznámý přepínač „-x“. Nápovědu vypíše: konverze --help\nDatovou složku, jejíž "
+                         "název začíná „-“, zadejte s cestou: ./-x/\n", ""},
+        {{"-"}, Refuse, "konverze: neznámý přepínač „-“.", ""},
+        {{"Moje", "evidence"}, Refuse, "konverze: zadejte nejvýše jednu datovou složku; název s mezerou dejte do "
+                                       "uvozovek, například: konverze \"Moje evidence\"\n", ""},
     };
     for (const auto& c : cases) {
-        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments[0];
+        SCOPED_TRACE(testing::PrintToString(c.arguments));
         const app::TCommandLine command = app::ReadCommandLine(c.arguments, "/home/jan/.local/share/Orvalis/");
-        EXPECT_EQ(command.Action, c.action) << shown;
-        EXPECT_EQ(command.Text.substr(0, c.start.size()), c.start) << shown;
-        EXPECT_EQ(command.Folder, c.folder) << shown;
+        EXPECT_EQ(command.Action, c.action);
+        EXPECT_EQ(command.Text.substr(0, c.start.size()), c.start);
+        EXPECT_EQ(command.Folder, c.folder);
     }
     EXPECT_NE(app::ReadCommandLine({"-h"}, "/home/jan/.local/share/Orvalis/")
                   .Text.find("Bez ní: /home/jan/.local/share/Orvalis/\n"),
@@ -195,14 +191,10 @@ TEST_F(Folders, AFolderThatCannotBeMadeIsToldInCzechWithWhatToDo)
          "Datovou složku „" + root_ + "soubor/share/Orvalis/“ nelze vytvořit: „" + root_ +
              "soubor/share“ je soubor, ne složka. Zadejte programu jinou datovou složku."},
     };
-    for (const auto& c : cases) {
-        try {
-            app::PrepareDataFolder(program_, c.folder, c.fromArgument);
-            ADD_FAILURE() << c.folder;
-        } catch (const core::EInOutError& e) {
-            EXPECT_EQ(e.Message(), c.message);
-        }
-    }
+    for (const auto& c : cases)
+        EXPECT_EQ(RaisedMessage<core::EInOutError>(
+                      [&] { app::PrepareDataFolder(program_, c.folder, c.fromArgument); }),
+                  c.message);
     EXPECT_FALSE(core::DirectoryExists(root_ + "chybi"));
 }
 
@@ -215,15 +207,10 @@ TEST_F(Folders, ACopyCutShortLeavesNoRegisterAndTheNextStartCopiesIt)
     rlimit saved {};
     ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
     const auto savedSignal = signal(SIGXFSZ, SIG_IGN);
-    rlimit small = saved;
-    small.rlim_cur = 16 * 1024;
+    const rlimit small{16 * 1024, saved.rlim_max};
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        app::PrepareDataFolder(program_, data, true);
-    } catch (const core::EInOutError& e) {
-        message = e.Message();
-    }
+    const std::string message =
+        RaisedMessage<core::EInOutError>([&] { app::PrepareDataFolder(program_, data, true); });
     setrlimit(RLIMIT_FSIZE, &saved);
     signal(SIGXFSZ, savedSignal);
     EXPECT_EQ(message, "Do datové složky „" + data +
@@ -486,7 +473,9 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
 {
     const std::string folder = MakeTempFolder();
     const std::string savedProgramFolder = app::ProgramFolder;
-    const std::string file = folder + "data/konverze.mdb";
+    app::ProgramFolder = folder + "program/";
+    app::DataFolder = folder + "data/";
+    const std::string file = app::DataFolder + "konverze.mdb";
     const std::string copyAgain = " Zavřete program, soubor přesuňte jinam nebo ho nahraďte zálohou evidence a "
                                   "program spusťte znovu: chybí-li evidence, zkopíruje do datové složky novou, prázdnou.";
     const struct {
@@ -495,8 +484,8 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
         std::string message;
     } cases[]{
         {nullptr, false,
-         "Evidence „" + file + "“ nebyla nalezena a prázdnou evidenci nebylo odkud zkopírovat: „" + folder +
-             "program/konverze.mdb“ chybí. Nainstalujte program znovu, nebo na místo evidence zkopírujte její "
+         "Evidence „" + file + "“ nebyla nalezena a prázdnou evidenci nebylo odkud zkopírovat: „" +
+             app::ProgramFolder + "konverze.mdb“ chybí. Nainstalujte program znovu, nebo na místo evidence zkopírujte její "
              "zálohu."},
         {"", true,
          "Soubor „" + file + "“ není evidence programu Konverze (chybí v něm tabulka „konverze“)." + copyAgain},
@@ -507,10 +496,10 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
     };
     for (const auto& c : cases) {
         RemoveFolder(folder);
-        ASSERT_TRUE(core::ForceDirectories(folder + "data/"));
-        ASSERT_TRUE(core::ForceDirectories(folder + "program/"));
+        ASSERT_TRUE(core::ForceDirectories(app::DataFolder));
+        ASSERT_TRUE(core::ForceDirectories(app::ProgramFolder));
         if (c.shipped)
-            core::CopyFile(ShippedDatabase(), folder + "program/konverze.mdb", false);
+            core::CopyFile(ShippedDatabase(), app::ProgramFolder + "konverze.mdb", false);
         if (c.bytes != nullptr && std::string(c.bytes) == "users") {
             sqlite3* db = nullptr;
             sqlite3_open(file.c_str(), &db);
@@ -519,8 +508,6 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
         } else if (c.bytes != nullptr) {
             core::WriteFileBytes(file, c.bytes);
         }
-        app::ProgramFolder = folder + "program/";
-        app::DataFolder = folder + "data/";
         ui::TScriptedDialogs dialogs;
         app::CreateForms();
         ASSERT_EQ(dialogs.Questions().size(), 1u) << dialogs.Describe();
@@ -534,14 +521,9 @@ TEST(StartUpWithoutRegister, TellsWhatToDoGoesOnWithClosedQueriesAndClosesQuietl
         EXPECT_EQ(app::Konverze_Form->DBGrid1->RowCount(), 0);
         // What needs the register says again why it is not there; a search finds nothing silently.
         for (ui::TButton* button : {app::Konverze_Form->Button3, app::Konverze_Form->Button6,
-                                    app::Konverze_Form->Button1, app::Export_Form->Button5}) {
-            try {
-                button->OnClick(button);
-                ADD_FAILURE() << button->Name();
-            } catch (const core::Exception& e) {
-                EXPECT_EQ(e.Message(), "Evidence není otevřená. " + c.message) << button->Name();
-            }
-        }
+                                    app::Konverze_Form->Button1, app::Export_Form->Button5})
+            EXPECT_EQ(RaisedMessage([&] { button->OnClick(button); }), "Evidence není otevřená. " + c.message)
+                << button->Name();
         app::Konverze_Form->Hledani_Edit->SetText("smlouva");
         // Closing asks nothing and says nothing.
         bool canClose = false;

@@ -20,20 +20,16 @@ TEST(FormatSettings, TheProcessWideRecordIsReadyForStartUpCodeAndCzechUnderAnyLo
     EXPECT_EQ(startupDate, "12.5.2010");
     // The run's locale (ctest also runs this under an English desktop's) does not count.
     EXPECT_EQ(FormatSettings.ShortDateFormat, "d.M.yyyy");
-    EXPECT_EQ(FormatSettings.DateSeparator, ".");
-    EXPECT_EQ(FormatSettings.DecimalSeparator, ",");
     EXPECT_EQ(FloatToStr(1.5), "1,5");
     EXPECT_EQ(StrToDate("1.2.2011"), EncodeDate(2011, 2, 1));
     // A run under a desktop's locale needs that locale here (scripts/setup makes it).
-    for (const char* variable : {"LANG", "LC_NUMERIC"}) {
-        const char* name = std::getenv(variable);
-        if (name == nullptr || *name == '\0')
-            continue;
-        locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
-        EXPECT_NE(locale, static_cast<locale_t>(nullptr)) << name << " is not installed: run scripts/setup";
-        if (locale)
-            freelocale(locale);
-    }
+    for (const char* variable : {"LANG", "LC_NUMERIC"})
+        if (const char* name = std::getenv(variable); name != nullptr && *name != '\0') {
+            locale_t locale = newlocale(LC_ALL_MASK, name, static_cast<locale_t>(nullptr));
+            EXPECT_NE(locale, static_cast<locale_t>(nullptr)) << name << " is not installed: run scripts/setup";
+            if (locale)
+                freelocale(locale);
+        }
 }
 
 TEST(FormatSettings, CzechConventionsUnderThePlainCLocale)

@@ -58,7 +58,6 @@ TEST_F(RegistryTest, HiveFilesLiveUnderTheConfigFolder)
                                     ".config/konverze/registry/");
     if (home != nullptr)
         setenv("HOME", savedHome.c_str(), 1);
-    setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
 }
 
 TEST_F(RegistryTest, OpenKeyWithoutCreateFailsAndCreatesNothing)

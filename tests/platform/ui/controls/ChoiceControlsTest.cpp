@@ -137,14 +137,13 @@ TEST_F(ChoiceControls, EnterClicksTheFocusedButtonElseTheDefaultOneWhereTheContr
     ok->OnClick = [&](core::TObject*) { clicks.push_back("ok"); };
     form->Show();
     QApplication::setActiveWindow(form->Widget());
-    struct Row {
+    const struct {
         TWinControl* Focus;
         Qt::Key Key;
         Qt::KeyboardModifiers Modifiers;
         bool OkEnabled;
         std::vector<std::string> Clicks;
-    };
-    const Row rows[] = {
+    } rows[] = {
         {edit, Qt::Key_Return, Qt::NoModifier, true, {"ok"}},
         {edit, Qt::Key_Enter, Qt::KeypadModifier, true, {"ok"}},
         {edit, Qt::Key_Return, Qt::ControlModifier, true, {}},
@@ -152,7 +151,7 @@ TEST_F(ChoiceControls, EnterClicksTheFocusedButtonElseTheDefaultOneWhereTheContr
         {memo, Qt::Key_Return, Qt::NoModifier, true, {}}, // a new line instead
         {edit, Qt::Key_Return, Qt::NoModifier, false, {}},
     };
-    for (const Row& row : rows) {
+    for (const auto& row : rows) {
         clicks.clear();
         ok->SetEnabled(row.OkEnabled);
         row.Focus->SetFocus();

@@ -411,29 +411,25 @@ TEST_F(DataForm, TheHighlightedRowIsTheCurrentRecordAfterEveryKindOfMove)
     QWidget* rows = view->viewport();
     const int rowHeight = view->rowHeight(0);
     ASSERT_NE(rows->height() % rowHeight, 0) << "the grid must show a row in part";
-    // A point in the row shown in part at the bottom.
-    auto partlyShown = [&] { return QPoint(60, rows->height() - 2); };
-    auto reopen = [&](const std::string& sql) {
-        query->Close();
-        query->SQL()->Clear();
-        query->SQL()->Add(sql);
-        query->Open();
-    };
+    // A click at the bottom: in the row shown there in part, or below the last row.
+    auto bottom = [&] { return QPoint(60, rows->height() - 2); };
+    auto clickBottom = [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, bottom()); };
+    auto reopen = [&](const std::string& sql) { query->Close(); query->SQL()->SetText(sql); query->Open(); };
     const struct {
         const char* move;
         std::function<void()> act;
     } moves[] = {
-        {"a click on the row shown in part at the bottom", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
-        {"a second click there", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a click on the row shown in part at the bottom", clickBottom},
+        {"a second click there", clickBottom},
         {"a click on the top row", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, 2)); }},
-        {"a double click on the bottom row", [&] { QTest::mouseDClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a double click on the bottom row", [&] { QTest::mouseDClick(rows, Qt::LeftButton, {}, bottom()); }},
         {"the wheel", [&] {
              QWheelEvent wheel(QPointF(60, 30), rows->mapToGlobal(QPointF(60, 30)), {}, QPoint(0, -240), Qt::NoButton,
                                {}, Qt::NoScrollPhase, false);
              QApplication::sendEvent(rows, &wheel);
          }},
         {"the scroll bar", [&] { view->verticalScrollBar()->setValue(view->verticalScrollBar()->value() + 7); }},
-        {"a click after scrolling", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a click after scrolling", clickBottom},
         {"Down", [&] { QTest::keyClick(view, Qt::Key_Down); }},
         {"Page Down", [&] { QTest::keyClick(view, Qt::Key_PageDown); }},
         {"End", [&] { QTest::keyClick(view, Qt::Key_End, Qt::ControlModifier); }},
@@ -441,10 +437,10 @@ TEST_F(DataForm, TheHighlightedRowIsTheCurrentRecordAfterEveryKindOfMove)
         {"the data set moving", [&] { query->MoveBy(-20); }},
         {"a sort", [&] { reopen("SELECT * FROM osoby ORDER BY ID DESC"); }},
         {"a search", [&] { reopen("SELECT * FROM osoby WHERE jmeno LIKE '%5%' ORDER BY ID DESC"); }},
-        {"a click after the search", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, partlyShown()); }},
+        {"a click after the search", clickBottom},
         {"a refresh", [&] { query->Refresh(); }},
         {"a search finding two rows", [&] { reopen("SELECT * FROM osoby WHERE ID <= 2 ORDER BY ID"); }},
-        {"a click below the rows", [&] { QTest::mouseClick(rows, Qt::LeftButton, {}, QPoint(60, rows->height() - 2)); }},
+        {"a click below the rows", clickBottom},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.move);

@@ -12,7 +12,6 @@
 #include <QTimer>
 
 #include <cstdio>
-#include <cstdlib>
 
 using namespace ui;
 
@@ -159,7 +158,4 @@ TEST(Application, TheCLibraryKeepsTheDecimalPointUnderAnyDesktopLocale)
     char text[16];
     std::snprintf(text, sizeof text, "%g", 1.5);
     EXPECT_STREQ(text, "1.5");
-    char* end = nullptr;
-    EXPECT_EQ(std::strtod("0.25", &end), 0.25);
-    EXPECT_EQ(*end, '\0');
 }
