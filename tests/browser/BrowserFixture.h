@@ -45,11 +45,13 @@ protected:
                                     "requestAnimationFrame(() => requestAnimationFrame(() => window.drawn = true)); 0");
         ASSERT_TRUE(WaitUntil([&] { return control->Browser().Evaluate("window.drawn").AsBoolean(); }));
     }
-    // A key pressed in the page, as the user's.
-    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key, const QString& text)
+    // A key pressed in the page, as the user's: announced by a shortcut check,
+    // pressed and released.
+    static void PressKeyInPage(browser::THostedBrowser* control, Qt::Key key, const QString& text = {},
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
-            QKeyEvent event(type, key, Qt::NoModifier, text);
+        for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, key, modifiers, text);
             QApplication::sendEvent(control->EngineWindow()->focusProxy(), &event);
         }
     }

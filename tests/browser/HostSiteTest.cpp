@@ -446,10 +446,7 @@ TEST_F(HostSiteTest, TheEnginesOwnKeysDoTheirCommandsUnlessWithheld)
             cancelRefresh = row.refreshCancelled;
             withheld = withholding;
             const int zoomWas = zoom();
-            for (QEvent::Type type : {QEvent::ShortcutOverride, QEvent::KeyPress, QEvent::KeyRelease}) {
-                QKeyEvent event(type, row.key, row.modifiers);
-                QApplication::sendEvent(b->EngineWindow()->focusProxy(), &event);
-            }
+            PressKeyInPage(b, row.key, {}, row.modifiers);
             auto observed = [&] {
                 const std::string zoomed = zoom() != zoomWas ? "zoom " + std::to_string(zoom()) + ";" : "";
                 return did + (server.RequestsFor("/keys.html").empty() ? "" : "reload;") + zoomed;

@@ -13,8 +13,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace xml;
@@ -270,36 +272,42 @@ TEST(PeerParse, EverySavedDocumentIsWellFormedForLibxml2)
 namespace {
 
 // What a reader finds in the root element: the content of its first node of
-// a kind, an attribute's value, or the names in it.
+// a kind, its text, an attribute's value, or the outline of its elements and
+// attributes.
 enum class Probe { Comment, Instruction, Text, Attribute, Names };
+
+// The outline of the elements and attributes under a root, in one line.
+template <class Node>
+std::string OutlineText(Node* root)
+{
+    std::vector<std::string> outline;
+    Outline(root, outline);
+    std::string text;
+    for (const std::string& part : outline)
+        text += (text.empty() ? "" : " ") + part;
+    return text;
+}
 
 std::string PeerProbe(const std::string& bytes, Probe probe, const char* attribute)
 {
     xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "saved.xml", nullptr, XML_PARSE_NONET);
     if (doc == nullptr)
         return "(not read)";
-    const xmlNode* root = xmlDocGetRootElement(doc);
+    xmlNode* root = xmlDocGetRootElement(doc);
     const auto text = [](const xmlChar* s) { return s != nullptr ? std::string(reinterpret_cast<const char*>(s)) : ""; };
-    std::string found;
-    if (probe == Probe::Text || probe == Probe::Attribute) {
+    std::string found = "(none)";
+    if (probe == Probe::Names) {
+        found = OutlineText(root);
+    } else if (probe == Probe::Text || probe == Probe::Attribute) {
         xmlChar* value = probe == Probe::Text ? xmlNodeGetContent(root)
                                               : xmlGetProp(root, reinterpret_cast<const xmlChar*>(attribute));
         found = text(value);
         xmlFree(value);
     } else {
-        found = "<" + text(root->name);
-        for (const xmlAttr* a = root->properties; a != nullptr; a = a->next)
-            found += " " + text(a->name);
-        for (const xmlNode* child = root->children; child != nullptr; child = child->next) {
-            if (probe == Probe::Names && child->type == XML_ELEMENT_NODE)
-                found += " <" + text(child->name);
-            if (probe == Probe::Comment && child->type == XML_COMMENT_NODE)
-                found = text(child->content);
-            if (probe == Probe::Instruction && child->type == XML_PI_NODE)
-                found = text(child->name) + " " + text(child->content);
-            if (probe != Probe::Names && child->type != XML_ELEMENT_NODE && child->type != XML_TEXT_NODE)
-                break;
-        }
+        const xmlElementType kind = probe == Probe::Comment ? XML_COMMENT_NODE : XML_PI_NODE;
+        for (const xmlNode* child = root->children; child != nullptr && found == "(none)"; child = child->next)
+            if (child->type == kind)
+                found = (kind == XML_PI_NODE ? text(child->name) + " " : "") + text(child->content);
     }
     xmlFreeDoc(doc);
     return found;
@@ -312,16 +320,29 @@ std::string OurProbe(const TXmlDocument& doc, Probe probe, const char* attribute
         return root->GetValue();
     if (probe == Probe::Attribute)
         return root->AttributeValueNamed(attribute);
-    if (probe == Probe::Names) {
-        std::string found = "<" + root->GetName();
-        for (int i = 0; i < root->AttributeCount(); ++i)
-            found += " " + root->AttributeNameAt(i);
-        for (int i = 0; i < root->ElementCount(); ++i)
-            found += " <" + root->ElementAt(i)->GetName();
-        return found;
-    }
+    if (probe == Probe::Names)
+        return OutlineText(root);
     const TXmlNode* node = root->FirstNodeOfKind(probe == Probe::Comment ? xeComment : xeInstruction);
     return node != nullptr ? node->GetValue() : "(none)";
+}
+
+// Adds to the root a node of a kind holding a value; a section becomes the
+// root's value.
+template <class Node>
+void AddNode(TXmlDocument& doc, TxElement* root, const char* value)
+{
+    auto* node = new Node(&doc);
+    node->SetValue(value);
+    root->NodeAdd(node);
+    if constexpr (std::is_same_v<Node, TxCData>)
+        root->SetValueIndex(0);
+}
+
+// Adds attributes of the names given, valued by their places.
+void AddAttributes(TxElement* root, std::initializer_list<const char*> names)
+{
+    for (const char* name : names)
+        root->AttributeAddNamed(name, std::to_string(root->AttributeCount() + 1));
 }
 
 } // namespace
@@ -340,51 +361,27 @@ TEST(PeerParse, WhatXmlDoesNotAllowIsSavedWellFormedAndReadBackAlike)
         std::string warning;
     };
     const Row rows[] = {
-        {"a comment holding \"--\"", [](TXmlDocument& d, TxElement* r) {
-             auto* comment = new TxComment(&d);
-             comment->SetValue("a--b");
-             r->NodeAdd(comment);
-         },
-         Probe::Comment, nullptr, "a- -b", "\"--\" in a comment written as \"- -\", and a \"-\" at its end as \"- \""},
-        {"a comment ending in \"-\"", [](TXmlDocument& d, TxElement* r) {
-             auto* comment = new TxComment(&d);
-             comment->SetValue("konec-");
-             r->NodeAdd(comment);
-         },
-         Probe::Comment, nullptr, "konec- ", "\"--\" in a comment written as \"- -\", and a \"-\" at its end as \"- \""},
-        {"an instruction holding \"?>\"", [](TXmlDocument& d, TxElement* r) {
-             auto* instruction = new TxInstruction(&d);
-             instruction->SetValue("cil a ?> b");
-             r->NodeAdd(instruction);
-         },
-         Probe::Instruction, nullptr, "cil a ? > b", "\"?>\" in a processing instruction written as \"? >\""},
-        {"an instruction whose target is no name", [](TXmlDocument& d, TxElement* r) {
-             auto* instruction = new TxInstruction(&d);
-             instruction->SetValue("1cil data");
-             r->NodeAdd(instruction);
-         },
-         Probe::Instruction, nullptr, "_1cil data", "processing instruction target \"1cil\" written as \"_1cil\""},
-        {"a tab in an attribute", [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "x\ty"); },
-         Probe::Attribute, "a", "x\ty", ""},
-        {"lines in an attribute", [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "l1\r\nl2\nl3\rl4"); },
-         Probe::Attribute, "a", "l1\r\nl2\nl3\rl4", ""},
+        {"a comment holding \"--\" and ending in \"-\"",
+         [](TXmlDocument& d, TxElement* r) { AddNode<TxComment>(d, r, "a--b konec-"); }, Probe::Comment, nullptr,
+         "a- -b konec- ", "\"--\" in a comment written as \"- -\", and a \"-\" at its end as \"- \""},
+        {"an instruction holding \"?>\"",
+         [](TXmlDocument& d, TxElement* r) { AddNode<TxInstruction>(d, r, "cil a ?> b"); }, Probe::Instruction,
+         nullptr, "cil a ? > b", "\"?>\" in a processing instruction written as \"? >\""},
+        {"an instruction whose target is no name",
+         [](TXmlDocument& d, TxElement* r) { AddNode<TxInstruction>(d, r, "1cil data"); }, Probe::Instruction,
+         nullptr, "_1cil data", "processing instruction target \"1cil\" written as \"_1cil\""},
+        {"a tab and lines in an attribute",
+         [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "x\ty l1\r\nl2\nl3\rl4"); }, Probe::Attribute,
+         "a", "x\ty l1\r\nl2\nl3\rl4", ""},
         {"a control character in a text", [](TXmlDocument&, TxElement* r) { r->SetValue("a\x01" "b"); },
          Probe::Text, nullptr, "a\xEF\xBF\xBD" "b", "characters that XML does not allow written as U+FFFD"},
         {"U+FFFF and a control character in an attribute",
          [](TXmlDocument&, TxElement* r) { r->AttributeAddNamed("a", "\xEF\xBF\xBF\x1F"); }, Probe::Attribute, "a",
          "\xEF\xBF\xBD\xEF\xBF\xBD", "characters that XML does not allow written as U+FFFD"},
-        {"a name used twice", [](TXmlDocument&, TxElement* r) {
-             r->AttributeAddNamed("a", "1");
-             r->AttributeAddNamed("b", "2");
-             r->AttributeAddNamed("a", "3");
-         },
-         Probe::Names, nullptr, "<r a b", "attribute \"a\" repeated: written once"},
-        {"names that meet once written", [](TXmlDocument&, TxElement* r) {
-             r->AttributeAddNamed("a b", "1");
-             r->AttributeAddNamed("a_b", "2");
-             r->AttributeAddNamed("a?b", "3");
-         },
-         Probe::Names, nullptr, "<r a_b", "attribute \"a_b\" repeated: written once"},
+        {"a name used twice", [](TXmlDocument&, TxElement* r) { AddAttributes(r, {"a", "b", "a"}); }, Probe::Names,
+         nullptr, "<r @a @b >", "attribute \"a\" repeated: written once"},
+        {"names that meet once written", [](TXmlDocument&, TxElement* r) { AddAttributes(r, {"a b", "a_b", "a?b"}); },
+         Probe::Names, nullptr, "<r @a_b >", "attribute \"a_b\" repeated: written once"},
         {"a name repeated among many", [](TXmlDocument&, TxElement* r) {
              for (int i = 0; i < 70; ++i)
                  r->AttributeAddNamed("n" + std::to_string(i), "v");
@@ -395,28 +392,18 @@ TEST(PeerParse, WhatXmlDoesNotAllowIsSavedWellFormedAndReadBackAlike)
              r->ChildAdd("1bad name")->AttributeAddNamed("q\"uote", "v");
              r->ChildAdd("");
          },
-         Probe::Names, nullptr, "<r <_1bad_name <_", "name \"1bad name\" is no XML name: written as \"_1bad_name\""},
-        {"a section holding \"]]>\"", [](TXmlDocument& d, TxElement* r) {
-             auto* section = new TxCData(&d);
-             section->SetValue("x]]>y");
-             r->NodeAdd(section);
-             r->SetValueIndex(0);
-         },
-         Probe::Text, nullptr, "x]]>y", ""},
-        {"a section holding line ends of every kind", [](TXmlDocument& d, TxElement* r) {
-             auto* section = new TxCData(&d);
-             section->SetValue("a\r\nb\rc\nd");
-             r->NodeAdd(section);
-             r->SetValueIndex(0);
-         },
-         Probe::Text, nullptr, "a\r\nb\rc\nd", ""},
+         Probe::Names, nullptr, "<r <_1bad_name @q_uote > <_ > >",
+         "name \"1bad name\" is no XML name: written as \"_1bad_name\""},
+        {"a section holding \"]]>\" and line ends of every kind",
+         [](TXmlDocument& d, TxElement* r) { AddNode<TxCData>(d, r, "x]]>y a\r\nb\rc\nd"); }, Probe::Text, nullptr,
+         "x]]>y a\r\nb\rc\nd", ""},
         {"a declaration given only an encoding",
          [](TXmlDocument& d, TxElement*) {
              TxDeclaration* declaration = d.ForceDeclaration();
              declaration->NodesClear();
              declaration->SetDeclarationEncoding("windows-1250");
          },
-         Probe::Names, nullptr, "<r", ""},
+         Probe::Names, nullptr, "<r >", ""},
     };
     xmlInitParser();
     for (const Row& row : rows) {

@@ -267,43 +267,43 @@ TEST(XmlLoad, SignatureWinsOverTheDeclaration)
 // reads back the same, here and in any other reader.
 TEST(XmlLoad, TheDeclarationNamesTheEncodingTheTextIsSavedIn)
 {
-    const std::string text = "Žluťoučký kůň";
+    const std::string text = "Žluťoučký kůň", body = "<r>" + text + "</r>", bom = "\xEF\xBB\xBF";
+    const std::string cp1250Body = "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>";
     const auto declared = [](const std::string& encoding) {
         return "<?xml version=\"1.0\" encoding=\"" + encoding + "\"?>";
     };
     const auto wide = [&](const std::string& encoding, bool bigEndian) {
-        return Utf16(Utf8ToWide(declared(encoding) + "<r>" + "Žluťoučký kůň" + "</r>"), bigEndian);
+        return Utf16(Utf8ToWide(declared(encoding) + body), bigEndian);
+    };
+    using Messages = std::vector<std::string>;
+    const auto disagrees = [](const std::string& named, const std::string& read) {
+        return Messages{"warn: encoding \"" + named + "\" of the declaration is not that of the text, which is read as " +
+                        read};
+    };
+    const auto changed = [](const std::string& named, const std::string& written) {
+        return Messages{"warn: encoding \"" + named + "\" of the declaration changed to \"" + written +
+                        "\", the encoding written"};
     };
     struct Row {
         std::string bytes;
-        std::vector<std::string> loadWarnings;
+        Messages loadWarnings;
         std::string savedAs; // the encoding the saved declaration names
-        std::vector<std::string> saveWarnings;
-    };
-    const std::string disagrees = "warn: encoding \"%s\" of the declaration is not that of the text, which is read as ";
-    const std::string changed = "warn: encoding \"%s\" of the declaration changed to ";
-    const auto fill = [](std::string pattern, const std::string& value) {
-        return pattern.replace(pattern.find("%s"), 2, value);
+        Messages saveWarnings;
     };
     const Row rows[] = {
-        {"\xEF\xBB\xBF" + declared("windows-1250") + "<r>" + text + "</r>", {fill(disagrees, "windows-1250") + "utf-8"},
-         "utf-8", {fill(changed, "windows-1250") + "\"utf-8\", the encoding written"}},
-        {wide("windows-1250", false), {fill(disagrees, "windows-1250") + "utf-16"}, "utf-16",
-         {fill(changed, "windows-1250") + "\"utf-16\", the encoding written"}},
-        {wide("utf-8", true), {fill(disagrees, "utf-8") + "unicodeFFFE"}, "utf-16",
-         {fill(changed, "utf-8") + "\"utf-16\", the encoding written"}},
+        {bom + declared("windows-1250") + body, disagrees("windows-1250", "utf-8"), "utf-8",
+         changed("windows-1250", "utf-8")},
+        {wide("windows-1250", false), disagrees("windows-1250", "utf-16"), "utf-16", changed("windows-1250", "utf-16")},
+        {wide("utf-8", true), disagrees("utf-8", "unicodeFFFE"), "utf-16", changed("utf-8", "utf-16")},
         {wide("UTF-16", true), {}, "UTF-16", {}},
-        {declared("utf-16") + "<r>" + text + "</r>", {fill(disagrees, "utf-16") + "utf-8"}, "utf-8",
-         {fill(changed, "utf-16") + "\"utf-8\", the encoding written"}},
-        {declared("x-unknown") + "<r>" + text + "</r>", {fill(disagrees, "x-unknown") + "utf-8"}, "utf-8",
-         {fill(changed, "x-unknown") + "\"utf-8\", the encoding written"}},
-        {declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {}, "windows-1250", {}},
-        {"\xEF\xBB\xBF" + declared("UTF-8") + "<r>" + text + "</r>", {}, "UTF-8", {}},
+        {declared("utf-16") + body, disagrees("utf-16", "utf-8"), "utf-8", changed("utf-16", "utf-8")},
+        {declared("x-unknown") + body, disagrees("x-unknown", "utf-8"), "utf-8", changed("x-unknown", "utf-8")},
+        {declared("windows-1250") + cp1250Body, {}, "windows-1250", {}},
+        {bom + declared("UTF-8") + body, {}, "UTF-8", {}},
         // 8-bit text that no declaration names is UTF-8, and is saved so.
-        {"<?xml-stylesheet href=\"a.xsl\"?><r>" + text + "</r>", {}, "", {}},
+        {"<?xml-stylesheet href=\"a.xsl\"?>" + body, {}, "", {}},
         // A declaration after a comment is none: one is made where it belongs.
-        {"<!--c-->" + declared("windows-1250") + "<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>", {"warn: unknown encoding"},
-         "windows-1250",
+        {"<!--c-->" + declared("windows-1250") + cp1250Body, {"warn: unknown encoding"}, "windows-1250",
          {"warn: declaration with encoding \"windows-1250\" added, the encoding written",
           "warn: declaration that does not begin the document not written"}},
     };
@@ -335,7 +335,7 @@ TEST(XmlLoad, TheDeclarationNamesTheEncodingTheTextIsSavedIn)
         made.doc.RootElement()->SetValue(text);
         made.doc.SetTextEncoding(seAnsi);
         made.doc.SetTextCodePage(codePage);
-        EXPECT_EQ(made.doc.WriteToText(), declared("windows-1250") + "\r\n<r>\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2</r>");
+        EXPECT_EQ(made.doc.WriteToText(), declared("windows-1250") + "\r\n" + cp1250Body);
         EXPECT_EQ(made.Messages(dlWarn),
                   std::vector<std::string>{"warn: declaration with encoding \"windows-1250\" added, the encoding written"});
     }

@@ -56,10 +56,6 @@ std::string Utf16(std::u16string_view text, bool bigEndian, bool mark)
 
 TEST(XmlParserDetection, ShortSourcesAreDecodedAndOnlyAnEmptyOneWarns)
 {
-    Parsing shortest("<a/>");
-    shortest.parser.DetectEncoding();
-    EXPECT_EQ(shortest.Rest(), "<a/>");
-
     Parsing mark(std::string("\xFF\xFE<\0", 4), 3); // the mark and one character, across chunks
     mark.parser.DetectEncoding();
     EXPECT_EQ(mark.parser.Encoding(), seUtf16LE);

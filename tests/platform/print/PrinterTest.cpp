@@ -460,11 +460,8 @@ TEST_F(PrinterTest, QtsDialogNamesTheFileAndChecksATypedListOfPages)
         auto* pages = dialog->findChild<QRadioButton*>(QStringLiteral("pagesRadioButton"));
         auto* list = dialog->findChild<QLineEdit*>(QStringLiteral("pagesLineEdit"));
         auto* copies = dialog->findChild<QSpinBox*>(QStringLiteral("copies"));
-        QPushButton* print = nullptr;
-        for (QDialogButtonBox* buttons : dialog->findChildren<QDialogButtonBox*>())
-            for (QAbstractButton* button : buttons->buttons())
-                if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
-                    print = qobject_cast<QPushButton*>(button);
+        auto* buttons = dialog->findChild<QDialogButtonBox*>(QString(), Qt::FindDirectChildrenOnly);
+        QPushButton* print = buttons != nullptr ? buttons->button(QDialogButtonBox::Ok) : nullptr;
         ASSERT_TRUE(pages != nullptr && list != nullptr && copies != nullptr && print != nullptr);
         if (step == 0) {
             printerShown = dialog->findChild<QComboBox*>(QStringLiteral("printers"))->currentText();

@@ -5,6 +5,7 @@
 // device.
 #include "BandTestSupport.h"
 #include "tests/report/TempFolder.h"
+#include "tests/support/PdfText.h"
 
 #include "platform/core/Unicode.h"
 #include "platform/gfx/EmfFormat.h"
@@ -58,20 +59,6 @@ std::vector<std::string> Words(const std::string& text)
     for (std::string word; in >> word;)
         words.push_back(word);
     return words;
-}
-
-std::vector<std::string> PdfPages(const std::string& file)
-{
-    QProcess process;
-    process.start(QStringLiteral(KONVERZE_PDFTOTEXT), {QString::fromStdString(file), QStringLiteral("-")});
-    if (!process.waitForFinished(60000) || process.exitCode() != 0)
-        return {};
-    const std::string text = process.readAllStandardOutput().toStdString();
-    std::vector<std::string> pages;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\f', start)) != std::string::npos; start = end + 1)
-        pages.push_back(text.substr(start, end - start));
-    return pages;
 }
 
 // A word on a page: its text and where it starts, in native units.
@@ -237,7 +224,7 @@ protected:
         report.BeforePrint = nullptr;
         report.OnStartPage = nullptr;
         EXPECT_EQ(resolution, dpi);
-        pdfPages = PdfPages(pdf);
+        pdfPages = testsupport::PdfPageTexts(pdf);
         return lines.Pages();
     }
 

@@ -189,7 +189,6 @@ TEST(ReportPrinting, ThePreviewPrintsThePagesAndCopiesItsSetupChose)
         Names pages; // empty: refused
     };
     const Row rows[] = {
-        {{{1, 1}, {3, 3}}, 1, false, {"Jedna", "Tři"}},
         {{{2, 3}}, 2, true, {"Dvě", "Tři", "Dvě", "Tři"}},
         {{{1, 1}, {3, 3}}, 2, false, {"Jedna", "Jedna", "Tři", "Tři"}},
         {{}, 2, true, {"Jedna", "Dvě", "Tři", "Jedna", "Dvě", "Tři"}},

@@ -183,23 +183,16 @@ TEST_F(EnvironmentEditor, ANameThatIsEmptyOrTakenIsRefusedAndNamesStayUnique)
 {
     ui::TScriptedDialogs dialogs;
     const std::string empty = "Zadejte název proměnné.";
-    const std::string takenTotal = "Proměnná „TOTAL“ už existuje, zvolte jiný název.";
-    const std::string takenPage = "Proměnná „PAGENUMBER“ už existuje, zvolte jiný název.";
+    const auto taken = [](const std::string& name) { return "Proměnná „" + name + "“ už existuje, zvolte jiný název."; };
     auto asking = [&dialogs](std::size_t asked) {
         return [&dialogs, asked] {
             return dialogs.Questions().size() == asked && Editor() != nullptr && !Editor()->AddBtn->Visible();
         };
     };
-    // Names typed for a new entry, each refused but the last; then renames in the grid.
+    // Names typed for a new entry, each refused but the last; then renames in the grid (row, name).
     const std::vector<std::string> added = {"", "  ", "total", "Total", "nova"};
-    struct Rename {
-        int row;
-        std::string name;
-        std::string shown; // the cell after the edit
-    };
-    const std::vector<Rename> renames = {
-        {2, "pagenumber", "TOTAL"}, {2, " ", "TOTAL"}, {1, "Nova", "PAGENUMBER"}, {2, "Total", "Total"}};
-    std::vector<std::string> shown;
+    const std::vector<std::pair<int, std::string>> renames = {{2, "pagenumber"}, {2, " "}, {1, "Nova"}, {2, "Total"}};
+    std::vector<std::string> shown; // the cell after each rename
     TDialogDriver driver;
     driver.When(EditorReady, [] { Press(Editor()->AddBtn); });
     for (std::size_t i = 0; i < added.size(); ++i)
@@ -209,9 +202,9 @@ TEST_F(EnvironmentEditor, ANameThatIsEmptyOrTakenIsRefusedAndNamesStayUnique)
             Press(Editor()->NewOKBtn);
         });
     driver.When(EditorReady, [&] {
-        for (const Rename& rename : renames) {
-            EditCell(Editor()->UDFGrid, 0, rename.row, rename.name);
-            shown.push_back(Editor()->UDFGrid->Cells(0, rename.row));
+        for (const auto& [row, name] : renames) {
+            EditCell(Editor()->UDFGrid, 0, row, name);
+            shown.push_back(Editor()->UDFGrid->Cells(0, row));
         }
         Press(Editor()->VariableOKBtn);
     });
@@ -222,8 +215,8 @@ TEST_F(EnvironmentEditor, ANameThatIsEmptyOrTakenIsRefusedAndNamesStayUnique)
         asked.push_back(question.Text);
         EXPECT_EQ(question.Type, ui::TMsgDlgType::mtError);
     }
-    EXPECT_EQ(asked, (std::vector<std::string>{empty, empty, takenTotal, takenTotal, takenPage, empty,
-                                               "Proměnná „NOVA“ už existuje, zvolte jiný název."}));
+    EXPECT_EQ(asked, (std::vector<std::string>{empty, empty, taken("TOTAL"), taken("TOTAL"), taken("PAGENUMBER"), empty,
+                                               taken("NOVA")}));
     EXPECT_EQ(shown, (std::vector<std::string>{"TOTAL", "TOTAL", "PAGENUMBER", "Total"}));
     EXPECT_EQ(local.Count(), 3);
     EXPECT_EQ(local.Get(0), "PAGENUMBER");

@@ -359,33 +359,29 @@ TEST_F(StandardPreview, EachKeyTurnsOnePageWhateverHasTheFocus)
     auto* form = Open();
     form->SetWindowState(ui::TWindowState::wsNormal);
     form->ShowPreview();
-    struct Step {
-        Qt::Key key;
-        int page;
-    };
-    const std::vector<Step> steps = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3}, {Qt::Key_PageDown, 3},
-                                     {Qt::Key_PageUp, 2},   {Qt::Key_PageUp, 1},   {Qt::Key_End, 3},
-                                     {Qt::Key_Home, 1}};
-    for (QWidget* focus : {form->ThumbGrid->Widget(), form->RpPreview->Widget(), form->Widget()}) {
-        form->FirstPageClick(form);
-        // As the window system delivers presses: each announced by a shortcut
-        // check, each in an event at the address of the one before.
-        for (const Step& step : steps) {
-            QKeyEvent check(QEvent::ShortcutOverride, step.key, Qt::NoModifier);
-            QApplication::sendEvent(focus, &check);
-            QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
-            QApplication::sendEvent(focus, &press);
-            EXPECT_EQ(form->RpPreview->PageNumber(), step.page) << focus->metaObject()->className();
+    // Each key and the page it turns to.
+    const std::vector<std::pair<Qt::Key, int>> steps = {{Qt::Key_PageDown, 2}, {Qt::Key_PageDown, 3},
+                                                        {Qt::Key_PageDown, 3}, {Qt::Key_PageUp, 2},
+                                                        {Qt::Key_PageUp, 1},   {Qt::Key_End, 3},
+                                                        {Qt::Key_Home, 1}};
+    for (QWidget* focus : {form->ThumbGrid->Widget(), form->RpPreview->Widget(), form->Widget()})
+        // As the window system delivers presses, each in an event at the
+        // address of the one before: announced by a shortcut check, or told
+        // apart by their time alone.
+        for (bool announced : {true, false}) {
+            form->FirstPageClick(form);
+            for (std::size_t i = 0; i < steps.size(); ++i) {
+                QKeyEvent check(QEvent::ShortcutOverride, steps[i].first, Qt::NoModifier);
+                QKeyEvent press(QEvent::KeyPress, steps[i].first, Qt::NoModifier);
+                if (announced)
+                    QApplication::sendEvent(focus, &check);
+                else
+                    press.setTimestamp(i + 1);
+                QApplication::sendEvent(focus, &press);
+                EXPECT_EQ(form->RpPreview->PageNumber(), steps[i].second)
+                    << focus->metaObject()->className() << (announced ? " announced" : " timed");
+            }
         }
-        // Presses at one address told apart by their time alone.
-        form->FirstPageClick(form);
-        for (const Step& step : steps) {
-            QKeyEvent press(QEvent::KeyPress, step.key, Qt::NoModifier);
-            press.setTimestamp(static_cast<quint64>(&step - steps.data()) + 1);
-            QApplication::sendEvent(focus, &press);
-            EXPECT_EQ(form->RpPreview->PageNumber(), step.page) << focus->metaObject()->className();
-        }
-    }
 }
 
 TEST_F(StandardPreview, ThePageNumberQuestionTakesOnlyPagesThatExist)

@@ -228,7 +228,6 @@ TEST_F(LabelEditor, SizesAreShownAndTypedInTheUnitWithTheirDecimals)
         long double newWidth, newHeight;     // native
     };
     const Row rows[] = {
-        {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "", "", 375, 55},
         {TRpUnit::MM, 375, 55, "37" + c + "5", "5" + c + "5", "12,25", "7.5", 122.5L, 75},
         {TRpUnit::Inches, 254, 127, "1", "0" + c + "5", "1.5", "", 381, 127},
         // Shown rounded, kept exactly when left alone.

@@ -352,17 +352,33 @@ TEST_F(StoredRange, BoundsPastThePagesAreThePagesThereAre)
 
 TEST_F(StoredRange, ARangeWithoutPagesPrintsNothingAndSaysSo)
 {
-    for (const auto& [first, last] : std::vector<std::pair<int, int>>{{4, 0}, {5, 10}, {3, 2}, {2147483647, 0}}) {
+    const auto nothing = [](int first, int last) {
+        return "Není co tisknout: počet stránek sestavy je 3, rozsah tisku je " + std::to_string(first) + " až " +
+               std::to_string(last) + ".";
+    };
+    const struct {
+        int first, last;
+        print::TPageRanges list;
+        std::string message;
+    } rows[] = {
+        {4, 0, {}, nothing(4, 0)},
+        {5, 10, {}, nothing(5, 10)},
+        {3, 2, {}, nothing(3, 2)},
+        {2147483647, 0, {}, nothing(2147483647, 0)},
+        // A list that names a page the report lacks prints none of it.
+        {0, 0, {{2, 2}, {4, 5}}, "Stránky „2,4-5“ nelze vytisknout: poslední stránka sestavy je 3."},
+    };
+    for (const auto& [first, last, list, message] : rows) {
         const std::string pdf = File("none.pdf");
         printer.Printer()->SetOutputFileName(pdf);
         printer.SetFirstPage(first);
         printer.SetLastPage(last);
+        printer.SetPageRanges(list);
         try {
             printer.Print();
             ADD_FAILURE() << first << "-" << last << " printed";
         } catch (const ERpError& error) {
-            EXPECT_EQ(error.Message(), "Není co tisknout: počet stránek sestavy je 3, rozsah tisku je " +
-                                           std::to_string(first) + " až " + std::to_string(last) + ".");
+            EXPECT_EQ(error.Message(), message);
         }
         // No job was begun: no file, no progress form left behind.
         EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf))) << first << "-" << last;
@@ -393,17 +409,6 @@ TEST_F(StoredRange, APageListPrintsItsPagesInOrderWithTheCopiesAsked)
         EXPECT_EQ(PrintedPages(first, last, row.list, row.copies, row.collate), row.pages)
             << print::PageRangesText(row.list) << " x" << row.copies;
     }
-    // A list that names a page the report lacks prints none of it.
-    const std::string pdf = File("past.pdf");
-    printer.Printer()->SetOutputFileName(pdf);
-    printer.SetPageRanges({{2, 2}, {4, 5}});
-    try {
-        printer.Print();
-        ADD_FAILURE() << "a list past the end printed";
-    } catch (const ERpError& error) {
-        EXPECT_EQ(error.Message(), "Stránky „2,4-5“ nelze vytisknout: poslední stránka sestavy je 3.");
-    }
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
 }
 
 TEST_F(ReportPrinterTest, ADirectRunWhosePagesAllFallOutsideTheRangeSaysSo)
