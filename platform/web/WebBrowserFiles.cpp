@@ -127,18 +127,8 @@ HRESULT TWebBrowser::Impl::Print(bool prompt)
                 return S_OK; // the user printed nothing
         }
         QPrinter& target = printer_->QtPrinter();
-        QString file = QString::fromStdString(printer_->OutputFileName());
-        if (file.isEmpty() && printer_->IsPdfPrinter()) {
-            // The PDF printer without a file: the page's title in the user's documents.
-            QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-            if (folder.isEmpty())
-                folder = QDir::homePath();
-            QString name = title;
-            name.replace(QLatin1Char('/'), QLatin1Char('_'));
-            file = QDir(folder).filePath(name + QStringLiteral(".pdf"));
-            for (int n = 2; QFileInfo::exists(file); ++n) // never over a file that is there
-                file = QDir(folder).filePath(name + QStringLiteral(" (%1).pdf").arg(n));
-        }
+        // The PDF printer without a file writes a free name after the page's title in the user's documents.
+        const QString file = QString::fromStdString(printer_->NextOutputFile());
         if (!file.isEmpty()) {
             target.setOutputFormat(QPrinter::PdfFormat);
             target.setOutputFileName(file);

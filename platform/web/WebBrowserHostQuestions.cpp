@@ -1,6 +1,7 @@
 #include "platform/web/WebBrowserImpl.h"
 
 #include "platform/core/Ole.h"
+#include "platform/ui/kernel/QtDialogs.h"
 #include "platform/web/ContextMenu.h"
 
 #include <QCursor>
@@ -183,8 +184,7 @@ bool TWebBrowser::Impl::ScriptPrompt(const QString& text, const QString& default
 QStringList TWebBrowser::Impl::ChooseFiles(QWebEnginePage::FileSelectionMode mode, const QStringList& oldFiles)
 {
     QPointer<QFileDialog> dialog = new QFileDialog(Window());
-    // Qt's own dialog, in the program's language, not the desktop's.
-    dialog->setOption(QFileDialog::DontUseNativeDialog);
+    ui::UseInterfaceFileDialog(*dialog);
     switch (mode) {
     case QWebEnginePage::FileSelectOpenMultiple:
         dialog->setWindowTitle(QStringLiteral("Vyberte soubory"));

@@ -161,12 +161,16 @@ bool TQtDialogService::InputQuery(const std::string& caption, const std::string&
     return true;
 }
 
+void UseInterfaceFileDialog(QFileDialog& dialog)
+{
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setProxyModel(new TInterfaceLocaleFiles(&dialog));
+}
+
 bool TQtDialogService::FileDialog(TFileDialogRequest& request)
 {
     QFileDialog dialog(DialogParent(), Q(request.Title));
-    // Qt's own dialog, not the desktop's, which would speak the desktop's language.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setProxyModel(new TInterfaceLocaleFiles(&dialog));
+    UseInterfaceFileDialog(dialog);
     dialog.setAcceptMode(request.Save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(request.Save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     QStringList filters;

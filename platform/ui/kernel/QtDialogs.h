@@ -4,6 +4,8 @@
 
 #include "platform/ui/kernel/Dialogs.h"
 
+class QFileDialog;
+
 namespace ui {
 
 class TQtDialogService : public TDialogService {
@@ -13,5 +15,9 @@ public:
     bool InputQuery(const std::string& caption, const std::string& prompt, std::string& value) override;
     bool FileDialog(TFileDialogRequest& request) override;
 };
+
+// Makes a file dialog the program's: Qt's own, not the desktop's (which would
+// speak the desktop's language), with sizes and dates in the program's locale.
+void UseInterfaceFileDialog(QFileDialog& dialog);
 
 } // namespace ui
