@@ -6,7 +6,6 @@
 #include "app/ExportPeriod.h"
 #include "app/ExportRows.h"
 #include "app/ExportWorkbook.h"
-#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/MapiMail.h"
 #include "app/RegisterLoan.h"
@@ -31,12 +30,6 @@ namespace app {
 
 TExport_Form* Export_Form = nullptr;
 const char* const DefaultRecipient = KONVERZE_CAK_EMAIL;
-
-namespace {
-
-std::string SettingsFile() { return DataFolder + "nastaveni.ini"; }
-
-} // namespace
 
 template <class T>
 T* TExport_Form::Make(ui::TWinControl* parent, const char* name, int left, int top, int width, int height)
@@ -125,12 +118,9 @@ void TExport_Form::FormCreate(core::TObject*)
 
 void TExport_Form::Button4Click(core::TObject*)
 {
-    try {
-        core::TIniFile settings(SettingsFile());
+    WriteSettings([this](core::TIniFile& settings) {
         settings.WriteString(RecipientSection, RecipientKey, Edit2->Text());
-    } catch (const core::EIniFileException& e) {
-        throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
-    }
+    });
 }
 
 void TExport_Form::FormShow(core::TObject*)

@@ -3,6 +3,7 @@
 #include "app/FileMessages.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Files.h"
+#include "platform/core/IniFile.h"
 
 #include <cerrno>
 
@@ -10,6 +11,21 @@ namespace app {
 
 std::string ProgramFolder;
 std::string DataFolder;
+
+std::string SettingsFile()
+{
+    return DataFolder + SettingsFileName;
+}
+
+void WriteSettings(const std::function<void(core::TIniFile&)>& write)
+{
+    try {
+        core::TIniFile settings(SettingsFile());
+        write(settings);
+    } catch (const core::EIniFileException& e) {
+        throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
+    }
+}
 
 std::string GetLocalAppDataFolder()
 {

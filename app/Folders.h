@@ -8,7 +8,12 @@
 // folder "$XDG_DATA_HOME/Orvalis/" (default "~/.local/share/Orvalis/"), else,
 // when no per-user folder can be found, the program folder.
 
+#include <functional>
 #include <string>
+
+namespace core {
+class TIniFile;
+}
 
 namespace app {
 
@@ -21,6 +26,12 @@ inline constexpr const char* SettingsFileName = "nastaveni.ini";
 // The version file beside the executable: its first line is the installed version.
 inline constexpr const char* VersionFileName = "konverze.txt";
 inline constexpr const char* ProductFolderName = "Orvalis/";
+
+// The settings file, DataFolder + SettingsFileName.
+std::string SettingsFile();
+// Writes the settings file through write; a file that cannot be written
+// raises a Czech message saying why and what to do.
+void WriteSettings(const std::function<void(core::TIniFile&)>& write);
 
 // The per-user local data folder with its "/", or empty when there is none.
 std::string GetLocalAppDataFolder();

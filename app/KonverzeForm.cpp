@@ -2,7 +2,6 @@
 
 #include "app/DataModule.h"
 #include "app/ExportForm.h"
-#include "app/FileMessages.h"
 #include "app/Folders.h"
 #include "app/RowBeingTyped.h"
 #include "app/SqlDates.h"
@@ -34,8 +33,6 @@ namespace {
 
 const char* const SettingsSection = "nastaveni";
 const char* const StartupCheckKey = "kontrolovat_po_startu";
-
-std::string SettingsFile() { return DataFolder + SettingsFileName; }
 
 // A text as an SQL string literal: in apostrophes, inner apostrophes doubled.
 std::string QuotedStr(const std::string& text)
@@ -131,12 +128,9 @@ void TKonverze_Form::FormClose(core::TObject*, ui::TCloseAction&)
     // Written at every close, changed or not. A setting that cannot be
     // written is reported, and the program still closes.
     try {
-        try {
-            core::TIniFile settings(SettingsFile());
+        WriteSettings([this](core::TIniFile& settings) {
             settings.WriteBool(SettingsSection, StartupCheckKey, CheckBox1->Checked());
-        } catch (const core::EIniFileException& e) {
-            throw core::Exception(SettingsNotSavedMessage(SettingsFile(), e.ErrorCode()));
-        }
+        });
     } catch (...) {
         if (ui::Application != nullptr)
             ui::Application->HandleException(this);
